@@ -1,0 +1,33 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Tolerant reading of outside JSON: a missing, null or mistyped member is
+// absent, and nothing here throws.
+namespace JsonAccess {
+
+// Parses `text`; nothing when it is not valid JSON.
+std::optional<nlohmann::json> parse(std::string_view text);
+
+// Parses `text` and answers it only when it is a JSON object.
+std::optional<nlohmann::json> parseObject(std::string_view text);
+
+// The member `key` of `object` (nullptr when `object` is not an object or the
+// member is missing or null).
+const nlohmann::json* member(const nlohmann::json& object, std::string_view key);
+
+std::optional<std::string> string(const nlohmann::json& object, std::string_view key);
+std::optional<bool> boolean(const nlohmann::json& object, std::string_view key);
+// Integers only; a float with a fractional part or out of range is absent.
+std::optional<std::int64_t> integer(const nlohmann::json& object, std::string_view key);
+// Any JSON number.
+std::optional<double> number(const nlohmann::json& object, std::string_view key);
+const nlohmann::json* object(const nlohmann::json& object, std::string_view key);
+const nlohmann::json* array(const nlohmann::json& object, std::string_view key);
+
+} // namespace JsonAccess
