@@ -1,11 +1,17 @@
 #include "KestovarCore/JsonAccess.h"
 
+#include "KestovarCore/Utf8.h"
+
 #include <cmath>
 #include <limits>
 
 namespace JsonAccess {
 
-std::optional<nlohmann::json> parse(std::string_view text) {
+std::optional<nlohmann::json> parse(std::string_view text, InvalidUtf8 invalid) {
+    if (invalid == InvalidUtf8::Repair && !Utf8::isValid(text)) {
+        std::string repaired = Utf8::repair(text);
+        return parse(repaired, InvalidUtf8::Reject);
+    }
     auto value = nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (value.is_discarded()) {
         return std::nullopt;
@@ -13,12 +19,16 @@ std::optional<nlohmann::json> parse(std::string_view text) {
     return value;
 }
 
-std::optional<nlohmann::json> parseObject(std::string_view text) {
-    auto value = parse(text);
+std::optional<nlohmann::json> parseObject(std::string_view text, InvalidUtf8 invalid) {
+    auto value = parse(text, invalid);
     if (!value || !value->is_object()) {
         return std::nullopt;
     }
     return value;
+}
+
+std::string serialize(const nlohmann::json& value, int indent) {
+    return value.dump(indent, ' ', /*ensure_ascii=*/false, nlohmann::json::error_handler_t::replace);
 }
 
 const nlohmann::json* member(const nlohmann::json& object, std::string_view key) {

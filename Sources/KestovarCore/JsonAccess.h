@@ -11,11 +11,21 @@
 // absent, and nothing here throws.
 namespace JsonAccess {
 
+// What a parse does with invalid UTF-8 inside the text.
+enum class InvalidUtf8 {
+    Reject, // the text is not JSON
+    Repair, // each invalid sequence becomes U+FFFD first (`Utf8::repair`)
+};
+
 // Parses `text`; nothing when it is not valid JSON.
-std::optional<nlohmann::json> parse(std::string_view text);
+std::optional<nlohmann::json> parse(std::string_view text, InvalidUtf8 invalid = InvalidUtf8::Reject);
 
 // Parses `text` and answers it only when it is a JSON object.
-std::optional<nlohmann::json> parseObject(std::string_view text);
+std::optional<nlohmann::json> parseObject(std::string_view text, InvalidUtf8 invalid = InvalidUtf8::Reject);
+
+// Compact (indent < 0) or pretty-printed text; keys come out sorted. Strings
+// holding invalid UTF-8 are written with U+FFFD instead of throwing.
+std::string serialize(const nlohmann::json& value, int indent = -1);
 
 // The member `key` of `object` (nullptr when `object` is not an object or the
 // member is missing or null).

@@ -44,3 +44,26 @@ TEST(JsonAccessTests, ParseNeverThrows) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(JsonAccessTests, RepairParsesTextWithInvalidUtf8) {
+    const std::string text = "{\"title\":\"caf\xC3\xA9 \xE2\x82\",\"n\":1}";
+    EXPECT_FALSE(JsonAccess::parseObject(text));
+    auto repaired = JsonAccess::parseObject(text, JsonAccess::InvalidUtf8::Repair);
+    ASSERT_TRUE(repaired);
+    EXPECT_EQ(JsonAccess::string(*repaired, "title"), "caf\xC3\xA9 \xEF\xBF\xBD");
+    EXPECT_EQ(JsonAccess::integer(*repaired, "n"), 1);
+    // Repair never turns broken JSON into JSON.
+    EXPECT_FALSE(JsonAccess::parse("{\"a\":\xFF}", JsonAccess::InvalidUtf8::Repair));
+}
+
+TEST(JsonAccessTests, SerializeSortsKeysAndNeverThrows) {
+    nlohmann::json value = {{"b", 1}, {"a", "x/y"}};
+    EXPECT_EQ(JsonAccess::serialize(value), R"({"a":"x/y","b":1})");
+    EXPECT_EQ(JsonAccess::serialize(value, 2), "{\n  \"a\": \"x/y\",\n  \"b\": 1\n}");
+    value["c"] = std::string("bad \xFF");
+    EXPECT_EQ(JsonAccess::serialize(value), "{\"a\":\"x/y\",\"b\":1,\"c\":\"bad \xEF\xBF\xBD\"}");
+}
+
+} // namespace
