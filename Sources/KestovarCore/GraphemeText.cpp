@@ -44,6 +44,16 @@ std::size_t count(std::string_view text) {
     return boundaries(text, static_cast<std::size_t>(-1)).size();
 }
 
+std::vector<std::string_view> clusters(std::string_view text) {
+    std::vector<std::string_view> result;
+    std::size_t start = 0;
+    for (std::size_t end : boundaries(text, static_cast<std::size_t>(-1))) {
+        result.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    return result;
+}
+
 std::string prefix(std::string_view text, std::size_t n) {
     auto b = boundaries(text, n);
     if (b.size() < n || b.empty()) {

@@ -12,6 +12,9 @@ namespace GraphemeText {
 
 std::size_t count(std::string_view text);
 
+// Every user-perceived character of `text`, in order, as views into `text`.
+std::vector<std::string_view> clusters(std::string_view text);
+
 // The first `n` user-perceived characters of `text`.
 std::string prefix(std::string_view text, std::size_t n);
 

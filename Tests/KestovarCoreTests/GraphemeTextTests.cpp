@@ -32,6 +32,13 @@ INSTANTIATE_TEST_SUITE_P(
                               3}),
     [](const auto& info) { return info.param.name; });
 
+TEST(GraphemeTextTests, ClustersCoverTheTextInOrder) {
+    using Views = std::vector<std::string_view>;
+    EXPECT_EQ(GraphemeText::clusters(""), Views{});
+    EXPECT_EQ(GraphemeText::clusters("e\u0301x\r\n\U0001F1EA\U0001F1F8"),
+              (Views{"e\u0301", "x", "\r\n", "\U0001F1EA\U0001F1F8"}));
+}
+
 TEST(GraphemeTextTests, PrefixNeverSplitsACluster) {
     EXPECT_EQ(GraphemeText::prefix("cafe\u0301s", 4), "cafe\u0301");
     EXPECT_EQ(GraphemeText::prefix("abc", 0), "");
