@@ -17,3 +17,33 @@ endfunction()
 function(kestovar_qt_pch target)
   target_precompile_headers(${target} PRIVATE <QtCore/QtCore> <QtWidgets/QtWidgets>)
 endfunction()
+
+# Every module's resource bundle is copied here, so the build tree runs
+# without installing; ResourceBundle falls back to this folder.
+set(KESTOVAR_RESOURCES_DIR ${CMAKE_BINARY_DIR}/share/kestovar)
+
+# kestovar_resources(<target> <bundle-folder>): ships the resource bundle
+# "<bundle-folder>" (for example Resources/Kestovar_KestovarCore.bundle, holding
+# one "<identifier>.lproj" folder per language) with <target>: copied into
+# KESTOVAR_RESOURCES_DIR before <target> builds and installed into
+# share/kestovar. Several targets may share one bundle.
+function(kestovar_resources target bundle)
+  get_filename_component(_source ${bundle} ABSOLUTE)
+  get_filename_component(_name ${_source} NAME)
+  string(MAKE_C_IDENTIFIER "kestovar_resources_${_name}" _copy)
+  if(NOT TARGET ${_copy})
+    file(GLOB_RECURSE _files CONFIGURE_DEPENDS ${_source}/*)
+    set(_stamp ${CMAKE_BINARY_DIR}/CMakeFiles/${_copy}.stamp)
+    add_custom_command(
+      OUTPUT ${_stamp}
+      COMMAND ${CMAKE_COMMAND} -E rm -rf ${KESTOVAR_RESOURCES_DIR}/${_name}
+      COMMAND ${CMAKE_COMMAND} -E copy_directory ${_source} ${KESTOVAR_RESOURCES_DIR}/${_name}
+      COMMAND ${CMAKE_COMMAND} -E touch ${_stamp}
+      DEPENDS ${_files}
+      COMMENT "Copying resource bundle ${_name}"
+      VERBATIM)
+    add_custom_target(${_copy} ALL DEPENDS ${_stamp})
+    install(DIRECTORY ${_source} DESTINATION share/kestovar)
+  endif()
+  add_dependencies(${target} ${_copy})
+endfunction()

@@ -2,7 +2,7 @@
 
 #include "KestovarCore/RawEnum.h"
 
-#include <optional>
+#include <string>
 #include <string_view>
 
 // Why a layout decision placed what it placed. Never persisted.
@@ -35,41 +35,6 @@ struct RawCases<LayoutDecisionReason> {
     };
 };
 
-// The English phrase under which the display name is looked up; absent for
-// the two reasons whose display names are fixed texts (`fixedDisplayName`).
-constexpr std::optional<std::string_view> displayNameKey(LayoutDecisionReason reason) {
-    switch (reason) {
-    case LayoutDecisionReason::initialPlacement:
-        return "initial position";
-    case LayoutDecisionReason::keptForMinimumResidence:
-        return "minimum dwell time";
-    case LayoutDecisionReason::keptWhilePointerOver:
-        return "cursor over the surface";
-    case LayoutDecisionReason::currentPlacementUnsafe:
-        return "the previous position stopped being safe";
-    case LayoutDecisionReason::manuallySelected:
-        return "manual position";
-    case LayoutDecisionReason::collapsedFallback:
-        return "minimal bubble overlapping for lack of free space";
-    case LayoutDecisionReason::noSafeSpace:
-        return "no safe free space";
-    case LayoutDecisionReason::hiddenByUser:
-        return "hidden by the user";
-    case LayoutDecisionReason::betterCandidate:
-    case LayoutDecisionReason::keptByHysteresis:
-        break;
-    }
-    return std::nullopt;
-}
-
-// The display names shown as they stand in every interface language.
-constexpr std::optional<std::string_view> fixedDisplayName(LayoutDecisionReason reason) {
-    switch (reason) {
-    case LayoutDecisionReason::betterCandidate:
-        return "alternativa claramente melhor";
-    case LayoutDecisionReason::keptByHysteresis:
-        return "hysteresis evitou uma troca marginal";
-    default:
-        return std::nullopt;
-    }
-}
+// Follows the interface language, except for `betterCandidate` and
+// `keptByHysteresis`, whose names are fixed texts.
+std::string displayName(LayoutDecisionReason reason);

@@ -20,21 +20,5 @@ struct RawCases<PlacementMode> {
     };
 };
 
-// The English phrase under which the display name is looked up.
-constexpr std::string_view displayNameKey(PlacementMode mode) {
-    switch (mode) {
-    case PlacementMode::automatic:
-        return "Automatic";
-    case PlacementMode::leftRail:
-        return "Left rail";
-    case PlacementMode::rightRail:
-        return "Right rail";
-    case PlacementMode::topIsland:
-        return "Top island";
-    case PlacementMode::floatingChip:
-        return "Bubble";
-    case PlacementMode::hidden:
-        return "Hidden";
-    }
-    return {};
-}
+// Looked up in KestovarCore's string table at each call.
+std::string displayName(PlacementMode mode);

@@ -33,11 +33,6 @@ TEST(PlacementModeTests, JsonCodingIsTheRawString) {
     EXPECT_EQ(fromRawJson<PlacementMode>(nlohmann::json(nullptr)), std::nullopt);
 }
 
-TEST(PlacementModeTests, DisplayNameKeys) {
-    EXPECT_EQ(displayNameKey(PlacementMode::automatic), "Automatic");
-    EXPECT_EQ(displayNameKey(PlacementMode::floatingChip), "Bubble");
-}
-
 TEST(SurfaceKindTests, OrderRawStringsAndFixedNames) {
     EXPECT_EQ(allCases<SurfaceKind>(), (std::array{SurfaceKind::topIsland, SurfaceKind::leftRail,
                                                    SurfaceKind::rightRail, SurfaceKind::floatingChip}));
@@ -88,15 +83,8 @@ TEST(LayoutDecisionReasonTests, RawStringsAndNames) {
     EXPECT_EQ(rawValue(cases[9]), "hiddenByUser");
     for (LayoutDecisionReason reason : cases) {
         EXPECT_EQ(fromRaw<LayoutDecisionReason>(rawValue(reason)), reason);
-        // Exactly one of a lookup key and a fixed name.
-        EXPECT_NE(displayNameKey(reason).has_value(), fixedDisplayName(reason).has_value())
-            << rawValue(reason);
     }
-    EXPECT_EQ(fixedDisplayName(LayoutDecisionReason::betterCandidate), "alternativa claramente melhor");
-    EXPECT_EQ(fixedDisplayName(LayoutDecisionReason::keptByHysteresis),
-              "hysteresis evitou uma troca marginal");
-    EXPECT_EQ(displayNameKey(LayoutDecisionReason::collapsedFallback),
-              "minimal bubble overlapping for lack of free space");
+    EXPECT_EQ(fromRaw<LayoutDecisionReason>("InitialPlacement"), std::nullopt);
 }
 
 } // namespace

@@ -1,0 +1,5 @@
+#include "KestovarCore/Strings.h"
+
+namespace KestovarCore {
+constinit LocalizedTable t{"Kestovar_KestovarCore"};
+}
