@@ -45,9 +45,11 @@ std::size_t count(std::string_view text) {
 }
 
 std::vector<std::string_view> clusters(std::string_view text) {
+    auto ends = boundaries(text, static_cast<std::size_t>(-1));
     std::vector<std::string_view> result;
+    result.reserve(ends.size());
     std::size_t start = 0;
-    for (std::size_t end : boundaries(text, static_cast<std::size_t>(-1))) {
+    for (std::size_t end : ends) {
         result.push_back(text.substr(start, end - start));
         start = end;
     }

@@ -136,8 +136,8 @@ std::string joinLines(const std::vector<std::string>& lines) {
 
 class Reader {
 public:
-    void line(std::string_view written) {
-        Characters characters = GraphemeText::clusters(written);
+    // `characters` are the user-perceived characters of `written`.
+    void line(std::string_view written, Slice characters) {
         Slice t = trimmed(characters);
         if (m_fence) {
             if (startsWith(t, *m_fence)) {
@@ -228,16 +228,29 @@ std::vector<Block> blocks(std::string_view markdown) {
         }
         text.push_back(markdown[i]);
     }
+    // One segmentation for the whole text: characters never span a line
+    // feed, except a lone CR left before one, which stays in its line.
     Reader reader;
-    std::string_view rest = text;
-    for (;;) {
-        auto end = rest.find('\n');
-        reader.line(rest.substr(0, end));
-        if (end == std::string_view::npos) {
-            break;
+    Characters line;
+    std::size_t lineStart = 0;
+    auto endLine = [&](std::size_t end) {
+        reader.line(std::string_view(text).substr(lineStart, end - lineStart), line);
+        line.clear();
+    };
+    for (std::string_view c : GraphemeText::clusters(text)) {
+        auto offset = static_cast<std::size_t>(c.data() - text.data());
+        if (c == "\n") {
+            endLine(offset);
+            lineStart = offset + 1;
+        } else if (c == "\r\n") {
+            line.push_back(c.substr(0, 1));
+            endLine(offset + 1);
+            lineStart = offset + 2;
+        } else {
+            line.push_back(c);
         }
-        rest.remove_prefix(end + 1);
     }
+    endLine(text.size());
     return reader.finish();
 }
 
