@@ -1,4 +1,5 @@
 #include "BuiltInModules/UsageMeter/PermissionRiskFloor.h"
+#include "KestovarCore/Localization.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,16 @@ std::string nestedShells(std::string script, int levels) {
     return script;
 }
 
-class PermissionRiskFloorTests : public testing::TestWithParam<FloorCase> {};
+// Reasons come in the interface language; these tables hold the English keys.
+class EnglishInterface {
+public:
+    EnglishInterface() { Localization::use(AppLanguage::english); }
+    ~EnglishInterface() { Localization::use(std::nullopt); }
+};
+
+class PermissionRiskFloorTests : public testing::TestWithParam<FloorCase> {
+    EnglishInterface m_english;
+};
 
 TEST_P(PermissionRiskFloorTests, GivesTheStrongestFinding) {
     const auto& c = GetParam();
@@ -143,6 +153,16 @@ INSTANTIATE_TEST_SUITE_P(Nesting, PermissionRiskFloorTests,
                                          high("HighBeatsEarlierMedium", "rm -rf build; git push -f", kForce),
                                          high("FirstOfTwoHighs", "git push -f && sudo ls", kForce)),
                          [](const auto& info) { return info.param.name; });
+
+TEST(PermissionRiskFloorTests, ReasonsComeInTheInterfaceLanguage) {
+    EnglishInterface restore;
+    Localization::use(AppLanguage::spanish);
+    EXPECT_EQ(PermissionRiskFloor::assess("rm -rf build", std::nullopt),
+              (PermissionRiskAssessment{Risk::medium, "Borra archivos de forma recursiva"}));
+    Localization::use(AppLanguage::portuguese);
+    EXPECT_EQ(PermissionRiskFloor::assess("git push --force", std::nullopt),
+              (PermissionRiskAssessment{Risk::high, "Sobrescreve o branch remoto com um push forçado"}));
+}
 
 TEST(PermissionRiskFloorTests, TemporaryDirectoriesAreNormalised) {
     using List = std::vector<std::string>;

@@ -1,5 +1,6 @@
 #include "BuiltInModules/UsageMeter/PermissionRiskFloor.h"
 
+#include "BuiltInModules/Strings.h"
 #include "BuiltInModules/UsageMeter/ShellSegments.h"
 #include "KestovarCore/Utf8.h"
 
@@ -22,16 +23,6 @@ using WordSet = std::unordered_set<std::string_view>;
 
 // Scripts are followed through at most this many nested shells.
 constexpr int kMaxShellDepth = 3;
-
-constexpr std::string_view kDropsDatabaseData = "Drops database data";
-constexpr std::string_view kAdministratorRights = "Runs with administrator rights";
-constexpr std::string_view kSSHKeys = "Touches your SSH keys";
-constexpr std::string_view kDiskWrite = "Writes directly to a disk";
-constexpr std::string_view kRemovalOutside = "Deletes files recursively outside the project";
-constexpr std::string_view kRemoval = "Deletes files recursively";
-constexpr std::string_view kForcePush = "Force-pushes over the remote branch";
-constexpr std::string_view kLeasePush = "Force-pushes only if the remote has not moved";
-constexpr std::string_view kDiscardsChanges = "Discards uncommitted changes";
 
 const WordSet& keywords() {
     static const WordSet set{"if", "then", "else", "elif", "do", "while", "until", "!", "{"};
@@ -71,17 +62,13 @@ const std::vector<std::string>& cachedTemporaryDirectories() {
     return directories;
 }
 
-// The user-facing text of a reason, looked up when its finding is added.
-std::string reasonText(std::string_view key) {
-    return std::string(key);
-}
-
 struct Reading {
     std::optional<std::string> projectFolder;
     std::vector<PermissionRiskAssessment> findings;
     bool sawDatabaseClient = false;
 
-    void add(Risk level, std::string_view reason) { findings.push_back({level, reasonText(reason)}); }
+    // `reason` is looked up in the interface language when the finding is added.
+    void add(Risk level, std::string reason) { findings.push_back({level, std::move(reason)}); }
 };
 
 std::string lowercased(std::string_view text) {
@@ -254,11 +241,11 @@ void removal(std::span<const std::string> arguments, Reading& reading) {
     }
     for (auto path : paths) {
         if (reachesOutside(path, reading.projectFolder)) {
-            reading.add(Risk::high, kRemovalOutside);
+            reading.add(Risk::high, BuiltInModules::t("Deletes files recursively outside the project"));
             return;
         }
     }
-    reading.add(Risk::medium, kRemoval);
+    reading.add(Risk::medium, BuiltInModules::t("Deletes files recursively"));
 }
 
 void git(std::span<const std::string> arguments, Reading& reading) {
@@ -280,18 +267,18 @@ void git(std::span<const std::string> arguments, Reading& reading) {
 
     if (subcommand == "push") {
         if (forced) {
-            reading.add(Risk::high, kForcePush);
+            reading.add(Risk::high, BuiltInModules::t("Force-pushes over the remote branch"));
         } else if (restHas([](const std::string& w) { return startsWith(w, "--force-with-lease"); })) {
-            reading.add(Risk::medium, kLeasePush);
+            reading.add(Risk::medium, BuiltInModules::t("Force-pushes only if the remote has not moved"));
         }
     } else if (subcommand == "reset") {
         if (restHas([](const std::string& w) { return w == "--hard"; })) {
-            reading.add(Risk::high, kDiscardsChanges);
+            reading.add(Risk::high, BuiltInModules::t("Discards uncommitted changes"));
         }
     } else if (subcommand == "clean") {
         bool dryRun = restHas([](const std::string& w) { return w == "--dry-run"; }) || shortOptionWith('n');
         if (forced && !dryRun) {
-            reading.add(Risk::high, kDiscardsChanges);
+            reading.add(Risk::high, BuiltInModules::t("Discards uncommitted changes"));
         }
     }
 }
@@ -336,7 +323,7 @@ void read(const Words& segment, int depth, Reading& reading) {
             ++i;
         } else if (wrappers().contains(component)) {
             if (component == "sudo") {
-                reading.add(Risk::high, kAdministratorRights);
+                reading.add(Risk::high, BuiltInModules::t("Runs with administrator rights"));
             }
             ++i;
             while (i < segment.size() && startsWith(segment[i], "-")) {
@@ -355,7 +342,7 @@ void read(const Words& segment, int depth, Reading& reading) {
         } else if (name == "git") {
             git(arguments, reading);
         } else if (writesToDisk(name, arguments)) {
-            reading.add(Risk::high, kDiskWrite);
+            reading.add(Risk::high, BuiltInModules::t("Writes directly to a disk"));
         } else if (shells().contains(name) && depth < kMaxShellDepth) {
             if (auto script = shellScript(arguments)) {
                 for (const auto& nested : ShellSegments::split(*script)) {
@@ -366,7 +353,7 @@ void read(const Words& segment, int depth, Reading& reading) {
     }
 
     if (std::any_of(segment.begin(), segment.end(), [](const std::string& w) { return touchesSSHKeys(w); })) {
-        reading.add(Risk::high, kSSHKeys);
+        reading.add(Risk::high, BuiltInModules::t("Touches your SSH keys"));
     }
 }
 
@@ -425,7 +412,7 @@ std::optional<PermissionRiskAssessment> assess(std::string_view command,
         std::string collapsed = collapsedWhitespace(lowered);
         if (collapsed.find("drop table") != std::string::npos ||
             collapsed.find("drop database") != std::string::npos) {
-            reading.add(Risk::high, kDropsDatabaseData);
+            reading.add(Risk::high, BuiltInModules::t("Drops database data"));
         }
     }
     std::optional<PermissionRiskAssessment> strongest;

@@ -1,0 +1,5 @@
+#include "BuiltInModules/Strings.h"
+
+namespace BuiltInModules {
+constinit LocalizedTable t{"Kestovar_BuiltInModules"};
+}
