@@ -1,11 +1,10 @@
 #pragma once
 
-#include <array>
-#include <optional>
-#include <string_view>
+#include "KestovarCore/RawEnum.h"
 
-// The part of the program a log line speaks for; the text names the
-// category in every line and in the system log.
+// The part of the program a log line speaks for. Its raw text names the
+// category in every line and in the system log; `allCases` gives the order
+// in which the system log's loggers are made.
 enum class DiagnosticCategory {
     app,
     ui,
@@ -20,23 +19,19 @@ enum class DiagnosticCategory {
     settings
 };
 
-namespace DiagnosticCategories {
-
-// Every category, in the order in which the system log's loggers are made.
-inline constexpr std::array kAll{
-    DiagnosticCategory::app,     DiagnosticCategory::ui,       DiagnosticCategory::panel,
-    DiagnosticCategory::jump,    DiagnosticCategory::card,     DiagnosticCategory::monitor,
-    DiagnosticCategory::crash,   DiagnosticCategory::hooks,    DiagnosticCategory::desktop,
-    DiagnosticCategory::dravenn, DiagnosticCategory::settings,
+template <>
+struct RawCases<DiagnosticCategory> {
+    static constexpr std::array kCases{
+        std::pair{DiagnosticCategory::app, std::string_view{"app"}},
+        std::pair{DiagnosticCategory::ui, std::string_view{"ui"}},
+        std::pair{DiagnosticCategory::panel, std::string_view{"panel"}},
+        std::pair{DiagnosticCategory::jump, std::string_view{"jump"}},
+        std::pair{DiagnosticCategory::card, std::string_view{"card"}},
+        std::pair{DiagnosticCategory::monitor, std::string_view{"monitor"}},
+        std::pair{DiagnosticCategory::crash, std::string_view{"crash"}},
+        std::pair{DiagnosticCategory::hooks, std::string_view{"hooks"}},
+        std::pair{DiagnosticCategory::desktop, std::string_view{"desktop"}},
+        std::pair{DiagnosticCategory::dravenn, std::string_view{"dravenn"}},
+        std::pair{DiagnosticCategory::settings, std::string_view{"settings"}},
+    };
 };
-
-std::string_view text(DiagnosticCategory category);
-// Exact, case-sensitive.
-std::optional<DiagnosticCategory> fromText(std::string_view text);
-
-} // namespace DiagnosticCategories
-
-// For `DiagnosticValue::caseName`.
-inline std::string_view diagnosticCaseName(DiagnosticCategory category) {
-    return DiagnosticCategories::text(category);
-}

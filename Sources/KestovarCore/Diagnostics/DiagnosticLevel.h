@@ -1,22 +1,15 @@
 #pragma once
 
-#include <array>
-#include <optional>
-#include <string_view>
+#include "KestovarCore/RawEnum.h"
 
 // Ordered debug < info < error.
 enum class DiagnosticLevel { debug, info, error };
 
-namespace DiagnosticLevels {
-
-inline constexpr std::array kAll{DiagnosticLevel::debug, DiagnosticLevel::info, DiagnosticLevel::error};
-
-std::string_view text(DiagnosticLevel level);
-// Exact, case-sensitive.
-std::optional<DiagnosticLevel> fromText(std::string_view text);
-
-} // namespace DiagnosticLevels
-
-inline std::string_view diagnosticCaseName(DiagnosticLevel level) {
-    return DiagnosticLevels::text(level);
-}
+template <>
+struct RawCases<DiagnosticLevel> {
+    static constexpr std::array kCases{
+        std::pair{DiagnosticLevel::debug, std::string_view{"debug"}},
+        std::pair{DiagnosticLevel::info, std::string_view{"info"}},
+        std::pair{DiagnosticLevel::error, std::string_view{"error"}},
+    };
+};

@@ -68,7 +68,7 @@ void DiagnosticLogger::write(DiagnosticLevel level, DiagnosticCategory category,
         SystemLogType type = systemLogType(level);
         if (m_systemLog->isEnabled(type)) {
             // Only the message: the system log adds its own time, category and type.
-            m_systemLog->write(DiagnosticCategories::text(category), type, message);
+            m_systemLog->write(rawValue(category), type, message);
         }
     }
 }

@@ -1,6 +1,6 @@
 #include "KestovarCore/Diagnostics/DiagnosticTimeZone.h"
 
-#include <ctime>
+#include "KestovarCore/Iso8601.h"
 
 DiagnosticTimeZone::DiagnosticTimeZone(OffsetAt offsetAt) : m_offsetAt(std::move(offsetAt)) {}
 
@@ -9,15 +9,7 @@ DiagnosticTimeZone DiagnosticTimeZone::fixed(std::chrono::seconds offsetEastOfUt
 }
 
 DiagnosticTimeZone DiagnosticTimeZone::local() {
-    return DiagnosticTimeZone([](TimePoint time) {
-        std::time_t seconds =
-            std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(time));
-        std::tm local{};
-        if (!localtime_r(&seconds, &local)) {
-            return std::chrono::seconds(0);
-        }
-        return std::chrono::seconds(local.tm_gmtoff);
-    });
+    return DiagnosticTimeZone([](TimePoint time) { return Iso8601::localUtcOffset(time); });
 }
 
 std::chrono::seconds DiagnosticTimeZone::utcOffset(TimePoint time) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KestovarCore/Diagnostics/DiagnosticLiteral.h"
+#include "KestovarCore/RawEnum.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,8 +22,9 @@
 // reach the log. There is deliberately no constructor from run-time text
 // except `audited`, which is for texts the program composes itself.
 //
-// Choices opt into `caseName` and `errorKind` through functions found by
-// argument-dependent lookup beside their declaration:
+// `caseName` knows every choice with `RawCases` (their raw texts are their
+// case names). Other types, and errors whose case carries a payload, opt in
+// through functions found by argument-dependent lookup:
 //   std::string_view diagnosticCaseName(const T&);   // the case's name
 //   int diagnosticErrorCode(const T&);               // optional, for errors
 class DiagnosticValue {
@@ -86,6 +88,9 @@ template <typename T>
 DiagnosticValue DiagnosticValue::caseName(const T& value) {
     if constexpr (requires { diagnosticCaseName(value); }) {
         std::string_view label = diagnosticCaseName(value);
+        return isSafeName(label) ? DiagnosticValue(Checked{}, std::string(label)) : DiagnosticValue("other");
+    } else if constexpr (requires { RawCases<T>::kCases; }) {
+        std::string_view label = rawValue(value);
         return isSafeName(label) ? DiagnosticValue(Checked{}, std::string(label)) : DiagnosticValue("other");
     } else {
         // A record: its type name, as its description would start.

@@ -212,6 +212,11 @@ private:
 };
 
 TEST_F(DiagnosticFileSinkTests, AFailedReopenKeepsWritingToTheCurrentFile) {
+    // The sanitizer checks a virtual call on a new type with a pipe, which
+    // would fail below; let it see the system log once while it still can.
+    writeFile(folder.path() / "plain", "");
+    EXPECT_EQ(DiagnosticFileSink::open(folder.path() / "plain" / "logs", 16, 10, queue, systemLog), nullptr);
+
     auto sink = openSink(16);
     const int descriptor = sink->descriptor();
     sink->append("123456789");
@@ -226,7 +231,8 @@ TEST_F(DiagnosticFileSinkTests, AFailedReopenKeepsWritingToTheCurrentFile) {
     EXPECT_EQ(sink->descriptor(), descriptor);
     EXPECT_EQ(readFile(current()), "second\nthird\n");
     EXPECT_FALSE(std::filesystem::exists(previous()));
-    EXPECT_EQ(systemLogMessages(), std::vector<std::string>{"diagnostics file reopen failed: errno 24"});
+    EXPECT_EQ(systemLogMessages(), (std::vector<std::string>{"diagnostics folder not created: generic#20",
+                                                             "diagnostics file reopen failed: errno 24"}));
 }
 
 // Makes writes past `bytes` fail with EFBIG while it lives.

@@ -107,23 +107,24 @@ TEST(DiagnosticMessageTests, LineJoinsTimestampCategoryLevelAndMessage) {
 TEST(DiagnosticCategoryTests, ElevenCategoriesWithExactTexts) {
     const char* texts[] = {"app",   "ui",    "panel",   "jump",    "card",    "monitor",
                            "crash", "hooks", "desktop", "dravenn", "settings"};
-    ASSERT_EQ(DiagnosticCategories::kAll.size(), 11u);
+    constexpr auto all = allCases<DiagnosticCategory>();
+    ASSERT_EQ(all.size(), 11u);
     for (std::size_t i = 0; i < 11; ++i) {
-        EXPECT_EQ(DiagnosticCategories::text(DiagnosticCategories::kAll[i]), texts[i]);
-        EXPECT_EQ(DiagnosticCategories::fromText(texts[i]), DiagnosticCategories::kAll[i]);
+        EXPECT_EQ(rawValue(all[i]), texts[i]);
+        EXPECT_EQ(fromRaw<DiagnosticCategory>(texts[i]), all[i]);
     }
-    EXPECT_EQ(DiagnosticCategories::fromText("dravenn"), DiagnosticCategory::dravenn);
-    EXPECT_EQ(DiagnosticCategories::fromText("Dravenn"), std::nullopt);
-    EXPECT_EQ(DiagnosticCategories::fromText("diagnostics"), std::nullopt);
-    EXPECT_EQ(DiagnosticCategories::fromText(""), std::nullopt);
+    EXPECT_EQ(fromRaw<DiagnosticCategory>("dravenn"), DiagnosticCategory::dravenn);
+    EXPECT_EQ(fromRaw<DiagnosticCategory>("Dravenn"), std::nullopt);
+    EXPECT_EQ(fromRaw<DiagnosticCategory>("diagnostics"), std::nullopt);
+    EXPECT_EQ(fromRaw<DiagnosticCategory>(""), std::nullopt);
 }
 
 TEST(DiagnosticLevelTests, OrderedDebugInfoErrorWithExactTexts) {
     EXPECT_LT(DiagnosticLevel::debug, DiagnosticLevel::info);
     EXPECT_LT(DiagnosticLevel::info, DiagnosticLevel::error);
-    EXPECT_EQ(DiagnosticLevels::fromText("error"), DiagnosticLevel::error);
-    EXPECT_EQ(DiagnosticLevels::fromText("Error"), std::nullopt);
-    EXPECT_EQ(DiagnosticLevels::text(DiagnosticLevel::debug), "debug");
+    EXPECT_EQ(fromRaw<DiagnosticLevel>("error"), DiagnosticLevel::error);
+    EXPECT_EQ(fromRaw<DiagnosticLevel>("Error"), std::nullopt);
+    EXPECT_EQ(rawValue(DiagnosticLevel::debug), "debug");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "KestovarCore/Diagnostics/DiagnosticValue.h"
 
 #include "KestovarCore/Diagnostics/DiagnosticCategory.h"
+#include "KestovarCore/PlacementMode.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,7 @@ TEST(DiagnosticValueTests, OneOfPassesOnlyAllowedEntries) {
 TEST(DiagnosticValueTests, CaseNameOfChoicesAndRecords) {
     EXPECT_EQ(rendered(DiagnosticValue::caseName(FocusMode::followsFocus)), "followsFocus");
     EXPECT_EQ(rendered(DiagnosticValue::caseName(DiagnosticCategory::dravenn)), "dravenn");
+    EXPECT_EQ(rendered(DiagnosticValue::caseName(PlacementMode::floatingChip)), "floatingChip");
     EXPECT_EQ(rendered(DiagnosticValue::caseName(SessionFailure{SessionFailure::Case::sqlite, "/x"})),
               "sqlite");
     EXPECT_EQ(rendered(DiagnosticValue::caseName(WeirdLabel{})), "other");
