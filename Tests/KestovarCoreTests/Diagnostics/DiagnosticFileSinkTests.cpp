@@ -4,7 +4,7 @@
 #include "KestovarCore/Diagnostics/RecordingSystemLog.h"
 #include "KestovarCore/Diagnostics/SerialQueue.h"
 #include "KestovarCore/XdgPaths.h"
-#include "TemporaryFolder.h"
+#include "../TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -37,11 +37,6 @@ protected:
             messages.push_back(entry.message);
         }
         return messages;
-    }
-    static mode_t modeOf(const std::filesystem::path& file) {
-        struct stat status {};
-        EXPECT_EQ(::stat(file.c_str(), &status), 0);
-        return status.st_mode & 07777;
     }
 
     TemporaryFolder folder;
@@ -77,33 +72,32 @@ TEST_F(DiagnosticFileSinkTests, CreatesTheFolderAndAnOwnerOnlyFile) {
     EXPECT_EQ(sink->directory(), logs());
     EXPECT_EQ(sink->currentFile(), current());
     EXPECT_EQ(sink->previousFile(), previous());
-    EXPECT_EQ(modeOf(current()), 0600u);
+    EXPECT_EQ(TemporaryFolder::mode(current()), 0600u);
     EXPECT_GE(sink->descriptor(), 0);
     EXPECT_NE(::fcntl(sink->descriptor(), F_GETFD) & FD_CLOEXEC, 0);
 }
 
 TEST_F(DiagnosticFileSinkTests, AnExistingWorldReadableFileIsNarrowedAndContinued) {
     std::filesystem::create_directories(logs());
-    writeFile(current(), "earlier run\n");
-    ::chmod(current().c_str(), 0644);
+    TemporaryFolder::put(current(), "earlier run\n", 0644);
     auto sink = openSink();
     ASSERT_NE(sink, nullptr);
-    EXPECT_EQ(modeOf(current()), 0600u);
+    EXPECT_EQ(TemporaryFolder::mode(current()), 0600u);
     sink->append("this run");
     sink->flush();
-    EXPECT_EQ(readFile(current()), "earlier run\nthis run\n");
+    EXPECT_EQ(TemporaryFolder::read(current()), "earlier run\nthis run\n");
 }
 
 TEST_F(DiagnosticFileSinkTests, FlushReturnsOnceTheLineIsInTheFile) {
     auto sink = openSink();
     sink->append("a");
     sink->flush();
-    EXPECT_EQ(readFile(current()), "a\n");
+    EXPECT_EQ(TemporaryFolder::read(current()), "a\n");
 }
 
 TEST_F(DiagnosticFileSinkTests, APlainFileWhereTheFolderShouldBeGivesNoSink) {
     std::filesystem::create_directories(logs().parent_path());
-    writeFile(logs(), "not a folder");
+    TemporaryFolder::put(logs(), "not a folder", 0600);
     EXPECT_EQ(openSink(), nullptr);
     EXPECT_EQ(systemLogMessages(), std::vector<std::string>{"diagnostics folder not created: generic#20"});
 }
@@ -116,27 +110,28 @@ TEST_F(DiagnosticFileSinkTests, AFolderWhereTheFileShouldBeGivesNoSink) {
 
 TEST_F(DiagnosticFileSinkTests, RotationBoundaries) {
     std::filesystem::create_directories(logs());
-    writeFile(current(), std::string(999'990, 'x'));
-    writeFile(previous(), "an older previous file\n");
+    TemporaryFolder::put(current(), std::string(999'990, 'x'), 0600);
+    TemporaryFolder::put(previous(), "an older previous file\n", 0600);
     auto sink = openSink();
     const int descriptor = sink->descriptor();
 
     sink->append("123456789"); // 10 bytes: exactly up to the limit
     sink->flush();
     EXPECT_EQ(std::filesystem::file_size(current()), 1'000'000u);
-    EXPECT_EQ(readFile(previous()), "an older previous file\n");
+    EXPECT_EQ(TemporaryFolder::read(previous()), "an older previous file\n");
 
     sink->append("1234567890"); // 11 bytes: rotates first
     sink->flush();
     EXPECT_EQ(std::filesystem::file_size(previous()), 1'000'000u);
-    EXPECT_EQ(readFile(previous()).substr(999'990), "123456789\n");
-    EXPECT_EQ(readFile(current()), "1234567890\n");
+    EXPECT_EQ(TemporaryFolder::read(previous()).substr(999'990), "123456789\n");
+    EXPECT_EQ(TemporaryFolder::read(current()), "1234567890\n");
     EXPECT_EQ(sink->descriptor(), descriptor);
-    EXPECT_EQ(modeOf(current()), 0600u);
+    EXPECT_EQ(TemporaryFolder::mode(current()), 0600u);
 
     // The crash path's descriptor now writes to the new current file.
     sink->writeSynchronously("epoch=1 crash error signal name=SIGSEGV number=11\n");
-    EXPECT_EQ(readFile(current()), "1234567890\nepoch=1 crash error signal name=SIGSEGV number=11\n");
+    EXPECT_EQ(TemporaryFolder::read(current()),
+              "1234567890\nepoch=1 crash error signal name=SIGSEGV number=11\n");
     EXPECT_TRUE(systemLog->entries().empty());
 }
 
@@ -148,8 +143,8 @@ TEST_F(DiagnosticFileSinkTests, AnEmptyFileTakesAnyLineAndTheNextOneRotates) {
     EXPECT_FALSE(std::filesystem::exists(previous()));
     sink->append("b");
     sink->flush();
-    EXPECT_EQ(readFile(previous()), longLine + "\n");
-    EXPECT_EQ(readFile(current()), "b\n");
+    EXPECT_EQ(TemporaryFolder::read(previous()), longLine + "\n");
+    EXPECT_EQ(TemporaryFolder::read(current()), "b\n");
 }
 
 TEST_F(DiagnosticFileSinkTests, CrashPathBytesAreNotCounted) {
@@ -158,7 +153,7 @@ TEST_F(DiagnosticFileSinkTests, CrashPathBytesAreNotCounted) {
     sink->append("abc");
     sink->flush();
     EXPECT_FALSE(std::filesystem::exists(previous()));
-    EXPECT_EQ(readFile(current()), std::string(100, 'c') + "abc\n");
+    EXPECT_EQ(TemporaryFolder::read(current()), std::string(100, 'c') + "abc\n");
 }
 
 TEST_F(DiagnosticFileSinkTests, AFullQueueDropsLinesAndSaysHowManyOnceItRunsEmpty) {
@@ -179,7 +174,7 @@ TEST_F(DiagnosticFileSinkTests, AFullQueueDropsLinesAndSaysHowManyOnceItRunsEmpt
     }
     expected += "--- 5 diagnostic lines dropped: the file queue was full ---\n";
     expected += "after\n";
-    EXPECT_EQ(readFile(current()), expected);
+    EXPECT_EQ(TemporaryFolder::read(current()), expected);
 }
 
 TEST_F(DiagnosticFileSinkTests, AFailedRenameEmptiesTheCurrentFile) {
@@ -189,7 +184,7 @@ TEST_F(DiagnosticFileSinkTests, AFailedRenameEmptiesTheCurrentFile) {
     sink->append("second");
     sink->append("third");
     sink->flush();
-    EXPECT_EQ(readFile(current()), "third\n");
+    EXPECT_EQ(TemporaryFolder::read(current()), "third\n");
     EXPECT_EQ(systemLogMessages(), std::vector<std::string>{"diagnostics file rotate failed: errno 21"});
 }
 
@@ -214,7 +209,7 @@ private:
 TEST_F(DiagnosticFileSinkTests, AFailedReopenKeepsWritingToTheCurrentFile) {
     // The sanitizer checks a virtual call on a new type with a pipe, which
     // would fail below; let it see the system log once while it still can.
-    writeFile(folder.path() / "plain", "");
+    TemporaryFolder::put(folder.path() / "plain", "", 0600);
     EXPECT_EQ(DiagnosticFileSink::open(folder.path() / "plain" / "logs", 16, 10, queue, systemLog), nullptr);
 
     auto sink = openSink(16);
@@ -229,7 +224,7 @@ TEST_F(DiagnosticFileSinkTests, AFailedReopenKeepsWritingToTheCurrentFile) {
     sink->append("third");
     sink->flush();
     EXPECT_EQ(sink->descriptor(), descriptor);
-    EXPECT_EQ(readFile(current()), "second\nthird\n");
+    EXPECT_EQ(TemporaryFolder::read(current()), "second\nthird\n");
     EXPECT_FALSE(std::filesystem::exists(previous()));
     EXPECT_EQ(systemLogMessages(), (std::vector<std::string>{"diagnostics folder not created: generic#20",
                                                              "diagnostics file reopen failed: errno 24"}));
@@ -268,7 +263,7 @@ TEST_F(DiagnosticFileSinkTests, OnlyTheFirstWriteFailureIsReported) {
     }
     sink->append("four");
     sink->flush();
-    EXPECT_EQ(readFile(current()), "kept\nfour\n");
+    EXPECT_EQ(TemporaryFolder::read(current()), "kept\nfour\n");
     EXPECT_EQ(systemLogMessages(), std::vector<std::string>{"diagnostics file write failed: errno 27"});
 }
 
@@ -282,7 +277,7 @@ TEST_F(DiagnosticFileSinkTests, ReleasingTheSinkClosesItsDescriptorAfterPendingL
     EXPECT_NE(::fcntl(descriptor, F_GETFD), -1);
     release.set_value();
     queue->postAndWait({});
-    EXPECT_EQ(readFile(current()), "still written\n");
+    EXPECT_EQ(TemporaryFolder::read(current()), "still written\n");
     EXPECT_EQ(::fcntl(descriptor, F_GETFD), -1);
 }
 

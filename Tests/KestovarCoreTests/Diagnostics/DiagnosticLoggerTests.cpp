@@ -5,7 +5,7 @@
 #include "KestovarCore/Diagnostics/RecordingSystemLog.h"
 #include "KestovarCore/Diagnostics/SerialQueue.h"
 #include "KestovarCore/ManualClock.h"
-#include "TemporaryFolder.h"
+#include "../TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ TEST_F(DiagnosticLoggerTests, WritesTheLineToTheRingTheFileAndTheMessageToTheSys
     const std::string line = "2025-03-04T09:15:02.123+01:00 settings info verboseLogging on=yes";
     EXPECT_EQ(logger.recentLines(), Lines{line});
     sink->flush();
-    EXPECT_EQ(readFile(sink->currentFile()), line + "\n");
+    EXPECT_EQ(TemporaryFolder::read(sink->currentFile()), line + "\n");
     EXPECT_EQ(systemLog->entries(),
               (std::vector<Entry>{{"settings", SystemLogType::notice, "verboseLogging on=yes"}}));
 }
@@ -66,7 +66,7 @@ TEST_F(DiagnosticLoggerTests, DebugLinesAreNotBuiltWhileVerboseIsOff) {
     EXPECT_TRUE(logger.recentLines().empty());
     EXPECT_TRUE(systemLog->entries().empty());
     sink->flush();
-    EXPECT_EQ(readFile(sink->currentFile()), "");
+    EXPECT_EQ(TemporaryFolder::read(sink->currentFile()), "");
 
     logger.setVerbose(true);
     EXPECT_TRUE(logger.isVerbose());
@@ -140,7 +140,7 @@ TEST_F(DiagnosticLoggerTests, DetachingStopsFileOutputForLaterLines) {
     logger.attach(nullptr);
     logger.log(DiagnosticLevel::info, DiagnosticCategory::app, "after");
     sink->flush();
-    EXPECT_EQ(readFile(sink->currentFile()), "2025-03-04T09:15:02.123+01:00 app info before\n");
+    EXPECT_EQ(TemporaryFolder::read(sink->currentFile()), "2025-03-04T09:15:02.123+01:00 app info before\n");
     EXPECT_EQ(logger.recentLines().size(), 2u);
 }
 
@@ -175,7 +175,7 @@ TEST_F(DiagnosticLoggerTests, ManyThreadsLogCompleteLines) {
         thread.join();
     }
     sink->flush();
-    std::string contents = readFile(sink->currentFile());
+    std::string contents = TemporaryFolder::read(sink->currentFile());
     EXPECT_EQ(std::count(contents.begin(), contents.end(), '\n'), kThreads * kLinesEach);
     EXPECT_EQ(logger.recentLines().size(), DiagnosticLogger::kRecentCapacity);
     EXPECT_EQ(systemLog->entries().size(), std::size_t(kThreads * kLinesEach));
