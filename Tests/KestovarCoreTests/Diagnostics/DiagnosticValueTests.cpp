@@ -1,6 +1,7 @@
 #include "KestovarCore/Diagnostics/DiagnosticValue.h"
 
 #include "KestovarCore/Diagnostics/DiagnosticCategory.h"
+#include "KestovarCore/Diagnostics/DiagnosticField.h"
 #include "KestovarCore/PlacementMode.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,12 @@ enum class FocusMode { followsFocus, fixed };
 std::string_view diagnosticCaseName(FocusMode mode) {
     return mode == FocusMode::followsFocus ? "followsFocus" : "fixed";
 }
+
+// Run-time text has no way in except through the checked constructors.
+static_assert(!std::is_constructible_v<DiagnosticValue, std::string>);
+static_assert(!std::is_constructible_v<DiagnosticValue, std::string_view>);
+static_assert(!std::is_constructible_v<DiagnosticLiteral, std::string>);
+static_assert(!std::is_constructible_v<DiagnosticField, DiagnosticLiteral, std::string>);
 
 TEST(DiagnosticValueTests, LiteralsAndTokensPassUnchanged) {
     DiagnosticValue literal = DiagnosticLiteral("auto mode");
