@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The first type of `_NET_WM_WINDOW_TYPE` that we know, in the window's order of preference.
 enum class EwmhWindowType {
@@ -23,6 +24,9 @@ enum class EwmhWindowType {
     dnd,
     normal,
 };
+
+// The atom's name, e.g. "_NET_WM_WINDOW_TYPE_NORMAL".
+std::string_view ewmhWindowTypeName(EwmhWindowType type);
 
 // The states of `_NET_WM_STATE` that the readers use.
 struct EwmhWindowStates {
