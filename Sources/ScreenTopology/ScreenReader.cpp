@@ -45,20 +45,22 @@ ScreenReader::ScreenReader(const ScreenSource& source, CoordinateConverter conve
 
 std::vector<DisplaySnapshot> ScreenReader::readDisplays() const {
     std::vector<DisplaySnapshot> displays;
-    for (const ScreenEntry& screen : m_source.screens()) {
-        std::string id = stableID(screen);
-        // Two screens cloned from one EDID would share a settings entry; the
-        // later one keeps its connector name instead.
+    const std::vector<ScreenEntry> screens = m_source.screens();
+    for (std::size_t index = 0; index < screens.size(); ++index) {
+        const ScreenEntry& screen = screens[index];
         const auto taken = [&](const std::string& candidate) {
-            return std::any_of(displays.begin(), displays.end(),
+            return candidate.empty() ||
+                   std::any_of(displays.begin(), displays.end(),
                                [&](const DisplaySnapshot& d) { return d.id == candidate; });
         };
-        if (taken(id)) {
-            id = screen.name;
-        }
-        // A screen that cannot be named cannot keep its settings; leave it out.
-        if (id.empty() || taken(id)) {
-            continue;
+        // Two screens cloned from one EDID would share a settings entry: the
+        // later one keeps its output name; a screen without any name (as
+        // under offscreen) is known by its place in the list.
+        std::string id = stableID(screen);
+        for (const std::string& fallback : {screen.name, std::to_string(index)}) {
+            if (taken(id)) {
+                id = fallback;
+            }
         }
         displays.push_back(DisplaySnapshot{
             .id = std::move(id),

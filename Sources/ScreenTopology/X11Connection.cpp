@@ -154,9 +154,12 @@ std::unique_ptr<X11Connection> X11Connection::fromQtApplication() {
     // The toolkit opened the display named by DISPLAY; its screen part names the root.
     int screenNumber = 0;
     const QByteArray display = qgetenv("DISPLAY");
-    if (!display.isEmpty() && !xcb_parse_display(display.constData(), nullptr, nullptr, &screenNumber)) {
+    char* host = nullptr;
+    int displayNumber = 0;
+    if (display.isEmpty() || !xcb_parse_display(display.constData(), &host, &displayNumber, &screenNumber)) {
         screenNumber = 0;
     }
+    std::free(host);
     return borrow(x11->connection(), screenNumber);
 }
 

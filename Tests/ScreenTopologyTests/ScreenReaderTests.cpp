@@ -79,10 +79,13 @@ TEST_F(ScreenReaderTests, ClonedIdentitiesFallBackToTheOutputName) {
     EXPECT_EQ(displays[1].id, "DP-2");
 }
 
-TEST_F(ScreenReaderTests, AScreenWithoutAnyNameIsLeftOut) {
+TEST_F(ScreenReaderTests, AScreenWithoutAnyNameIsKnownByItsPlaceInTheList) {
     ScreenEntry nameless = builtIn();
     nameless.name = "";
-    EXPECT_TRUE(read({nameless}).empty());
+    const auto displays = read({builtIn(), nameless, nameless});
+    ASSERT_EQ(displays.size(), 3u);
+    EXPECT_EQ(displays[1].id, "1");
+    EXPECT_EQ(displays[2].id, "2");
     EXPECT_TRUE(read({}).empty());
 }
 
