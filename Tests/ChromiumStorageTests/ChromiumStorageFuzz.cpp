@@ -216,13 +216,13 @@ int main(int argc, char** argv) {
                 for (int op = 0; op < 32 && ok; ++op) {
                     switch (mutator.below(3)) {
                     case 0:
-                        ok = reader.varint().hasValue();
+                        ok = reader.varint().ok();
                         break;
                     case 1:
-                        ok = reader.littleEndian(static_cast<std::int64_t>(mutator.below(10))).hasValue();
+                        ok = reader.littleEndian(static_cast<std::int64_t>(mutator.below(10))).ok();
                         break;
                     case 2:
-                        ok = reader.bytes(static_cast<std::int64_t>(mutator.below(40)) - 2).hasValue();
+                        ok = reader.bytes(static_cast<std::int64_t>(mutator.below(40)) - 2).ok();
                         break;
                     }
                     if (reader.offset() < 0 || reader.remaining() < 0) {

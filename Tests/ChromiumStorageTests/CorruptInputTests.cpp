@@ -107,7 +107,7 @@ TEST(CorruptInputTests, KeyReaderStaysConclusiveOnlyWhenEveryTableParsed) {
         const bool skipped =
             !direct && std::get_if<LevelDB::Failure>(&direct.error()) != nullptr &&
             std::get<LevelDB::Failure>(direct.error()).kind == LevelDB::Failure::Kind::notATable;
-        EXPECT_EQ(outcome.has_value(), direct.hasValue() || skipped);
+        EXPECT_EQ(outcome.has_value(), direct.ok() || skipped);
     });
 }
 

@@ -81,15 +81,15 @@ void forEachBatch(ByteView log, Handle&& handle) {
 
 // The batch's last record of `key`. Any failure discards the whole batch,
 // matches before the failing record included.
-Expected<std::optional<LevelDB::Entry>, BatchError> newestInBatch(ByteView key, ByteView batch) {
+Result<std::optional<LevelDB::Entry>, BatchError> newestInBatch(ByteView key, ByteView batch) {
     ByteReader reader(batch);
     auto sequence = reader.littleEndian(8);
     if (!sequence) {
-        return sequence.error();
+        return BatchError(sequence.error());
     }
     auto count = reader.littleEndian(4);
     if (!count) {
-        return count.error();
+        return BatchError(count.error());
     }
     // The last match, kept as a view so that only it is copied.
     struct Match {
@@ -100,28 +100,28 @@ Expected<std::optional<LevelDB::Entry>, BatchError> newestInBatch(ByteView key, 
     for (std::uint64_t i = 0; i < *count; ++i) {
         auto tag = reader.littleEndian(1);
         if (!tag) {
-            return tag.error();
+            return BatchError(tag.error());
         }
         auto keyLength = reader.length();
         if (!keyLength) {
-            return keyLength.error();
+            return BatchError(keyLength.error());
         }
         auto recordKey = reader.bytes(*keyLength);
         if (!recordKey) {
-            return recordKey.error();
+            return BatchError(recordKey.error());
         }
         if (*tag != kDelete && *tag != kPut) {
-            return LevelDB::Failure::corrupt();
+            return BatchError(LevelDB::Failure::corrupt());
         }
         std::optional<ByteView> value;
         if (*tag == kPut) {
             auto valueLength = reader.length();
             if (!valueLength) {
-                return valueLength.error();
+                return BatchError(valueLength.error());
             }
             auto valueBytes = reader.bytes(*valueLength);
             if (!valueBytes) {
-                return valueBytes.error();
+                return BatchError(valueBytes.error());
             }
             value = *valueBytes;
         }

@@ -16,7 +16,7 @@ enum Compression : std::uint8_t { kNone = 0, kSnappy = 1 };
 enum ValueKind : std::uint8_t { kDeletion = 0, kValue = 1 };
 
 template <typename T>
-Error failure(const Expected<T, ByteReader::Failure>& result) {
+Error failure(const ByteReader::Result<T>& result) {
     return result.error();
 }
 
@@ -31,7 +31,7 @@ Result<BlockHandle> readHandle(ByteReader& reader) {
     }
     // offset + size must stay a valid signed position; written so it cannot overflow.
     if (*size > kMaxOffset - *offset) {
-        return LevelDB::Failure::corrupt();
+        return Error(LevelDB::Failure::corrupt());
     }
     return BlockHandle{*offset, *size};
 }
@@ -46,11 +46,11 @@ bool lessThan(ByteView a, ByteView b) {
 Result<Bytes> block(BlockHandle handle, ByteView file) {
     const auto fileSize = static_cast<std::int64_t>(file.size());
     if (handle.offset < 0 || handle.size < 0 || handle.size > kMaxOffset - handle.offset) {
-        return LevelDB::Failure::corrupt();
+        return Error(LevelDB::Failure::corrupt());
     }
     const std::int64_t end = handle.offset + handle.size;
     if (fileSize < kTrailerSize || end > fileSize - kTrailerSize) {
-        return LevelDB::Failure::corrupt();
+        return Error(LevelDB::Failure::corrupt());
     }
     const ByteView contents =
         file.subspan(static_cast<std::size_t>(handle.offset), static_cast<std::size_t>(handle.size));
@@ -58,7 +58,7 @@ Result<Bytes> block(BlockHandle handle, ByteView file) {
     ByteReader trailer(file.subspan(static_cast<std::size_t>(end + 1), 4));
     const auto stored = static_cast<std::uint32_t>(*trailer.littleEndian(4));
     if (LevelDB::masked(CRC32C::checksum({contents, compression})) != stored) {
-        return LevelDB::Failure::corrupt();
+        return Error(LevelDB::Failure::corrupt());
     }
     switch (compression[0]) {
     case kNone:
@@ -71,14 +71,14 @@ Result<Bytes> block(BlockHandle handle, ByteView file) {
         return std::move(*decompressed);
     }
     default:
-        return LevelDB::Failure::unsupportedCompression(compression[0]);
+        return Error(LevelDB::Failure::unsupportedCompression(compression[0]));
     }
 }
 
 Result<std::vector<BlockEntry>> entries(ByteView block) {
     const auto size = static_cast<std::int64_t>(block.size());
     if (size < 4) {
-        return LevelDB::Failure::corrupt();
+        return Error(LevelDB::Failure::corrupt());
     }
     ByteReader countReader(block.last(4));
     const std::uint64_t restarts = *countReader.littleEndian(4);
@@ -87,7 +87,7 @@ Result<std::vector<BlockEntry>> entries(ByteView block) {
         return result;
     }
     if (restarts > static_cast<std::uint64_t>((size - 4) / 4)) {
-        return LevelDB::Failure::corrupt();
+        return Error(LevelDB::Failure::corrupt());
     }
     const auto regionEnd = static_cast<std::size_t>(size - 4 - 4 * static_cast<std::int64_t>(restarts));
     ByteReader reader(block.first(regionEnd));
@@ -106,7 +106,7 @@ Result<std::vector<BlockEntry>> entries(ByteView block) {
             return failure(valueLength);
         }
         if (*shared > static_cast<std::int64_t>(previous.size())) {
-            return LevelDB::Failure::corrupt();
+            return Error(LevelDB::Failure::corrupt());
         }
         auto suffix = reader.bytes(*unshared);
         if (!suffix) {
@@ -127,12 +127,12 @@ Result<std::vector<BlockEntry>> entries(ByteView block) {
 Result<std::optional<LevelDB::Entry>> newest(ByteView key, ByteView file) {
     const auto fileSize = static_cast<std::int64_t>(file.size());
     if (fileSize < kFooterSize) {
-        return LevelDB::Failure::notATable();
+        return Error(LevelDB::Failure::notATable());
     }
     const ByteView footer = file.last(kFooterSize);
     ByteReader magic(footer.last(8));
     if (*magic.littleEndian(8) != kMagic) {
-        return LevelDB::Failure::notATable();
+        return Error(LevelDB::Failure::notATable());
     }
     ByteReader handles(footer.first(kFooterSize - 8));
     auto metaindex = readHandle(handles);
@@ -178,7 +178,7 @@ Result<std::optional<LevelDB::Entry>> newest(ByteView key, ByteView file) {
         return std::optional<LevelDB::Entry>();
     }
     if (match->key.size() < 8) {
-        return LevelDB::Failure::corrupt();
+        return Error(LevelDB::Failure::corrupt());
     }
     ByteReader trailer(ByteView(match->key).last(8));
     const std::uint64_t t = *trailer.littleEndian(8);
@@ -189,7 +189,7 @@ Result<std::optional<LevelDB::Entry>> newest(ByteView key, ByteView file) {
         return std::optional<LevelDB::Entry>(
             LevelDB::Entry{t >> 8, Bytes(match->value.begin(), match->value.end())});
     default:
-        return LevelDB::Failure::corrupt();
+        return Error(LevelDB::Failure::corrupt());
     }
 }
 

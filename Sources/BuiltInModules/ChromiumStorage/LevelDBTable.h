@@ -15,7 +15,7 @@ namespace LevelDBTable {
 
 using Error = std::variant<LevelDB::Failure, ByteReader::Failure, Snappy::Failure>;
 template <typename T>
-using Result = Expected<T, Error>;
+using Result = ::Result<T, Error>;
 
 inline constexpr std::int64_t kFooterSize = 48;
 inline constexpr std::uint64_t kMagic = 0xdb4775248b80fb57ull;

@@ -26,14 +26,14 @@ void appendCopy(Bytes& output, std::size_t offset, std::size_t length) {
 
 } // namespace
 
-Expected<Bytes, Error> decompress(ByteView block) {
+::Result<Bytes, Error> decompress(ByteView block) {
     ByteReader reader(block);
     auto declared = reader.varint();
     if (!declared) {
-        return declared.error();
+        return Error(declared.error());
     }
     if (*declared > kMaxLength) {
-        return Failure::tooLarge;
+        return Error(Failure::tooLarge);
     }
     Bytes output;
     output.reserve(static_cast<std::size_t>(*declared));
@@ -48,17 +48,17 @@ Expected<Bytes, Error> decompress(ByteView block) {
             if (n >= 60) {
                 auto wide = reader.littleEndian(static_cast<std::int64_t>(n - 59));
                 if (!wide) {
-                    return wide.error();
+                    return Error(wide.error());
                 }
                 n = *wide;
             }
             auto literal = reader.bytes(static_cast<std::int64_t>(n + 1));
             if (!literal) {
-                return literal.error();
+                return Error(literal.error());
             }
             // Checked before appending, so a long literal never grows the output.
             if (literal->size() > *declared - output.size()) {
-                return Failure::lengthMismatch;
+                return Error(Failure::lengthMismatch);
             }
             output.insert(output.end(), literal->begin(), literal->end());
             break;
@@ -66,7 +66,7 @@ Expected<Bytes, Error> decompress(ByteView block) {
         case kCopy1: {
             auto low = reader.littleEndian(1);
             if (!low) {
-                return low.error();
+                return Error(low.error());
             }
             length = ((tag >> 2) & 7) + 4;
             offset = (static_cast<std::uint64_t>(tag >> 5) << 8) | *low;
@@ -76,7 +76,7 @@ Expected<Bytes, Error> decompress(ByteView block) {
         case kCopy4: {
             auto wide = reader.littleEndian((tag & 3) == kCopy2 ? 2 : 4);
             if (!wide) {
-                return wide.error();
+                return Error(wide.error());
             }
             length = (tag >> 2) + 1;
             offset = *wide;
@@ -85,16 +85,16 @@ Expected<Bytes, Error> decompress(ByteView block) {
         }
         if (length > 0) {
             if (offset == 0 || offset > output.size()) {
-                return Failure::badOffset;
+                return Error(Failure::badOffset);
             }
             if (length > *declared - output.size()) {
-                return Failure::lengthMismatch;
+                return Error(Failure::lengthMismatch);
             }
             appendCopy(output, static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
         }
     }
     if (output.size() != *declared) {
-        return Failure::lengthMismatch;
+        return Error(Failure::lengthMismatch);
     }
     return output;
 }

@@ -19,6 +19,6 @@ using Error = std::variant<Failure, ByteReader::Failure>;
 inline constexpr std::uint64_t kMaxLength = 67'108'864;
 
 // Decodes one whole block; a failure abandons it with no partial output.
-Expected<Bytes, Error> decompress(ByteView block);
+::Result<Bytes, Error> decompress(ByteView block);
 
 } // namespace Snappy
