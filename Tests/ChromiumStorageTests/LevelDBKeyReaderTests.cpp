@@ -1,11 +1,11 @@
 #include "BuiltInModules/ChromiumStorage/LevelDBKeyReader.h"
 
+#include "../KestovarCoreTests/TemporaryFolder.h"
 #include "LevelDBWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -182,20 +182,14 @@ TEST_F(LevelDBKeyReaderTests, RemovedTableLeavesTheMemo) {
 // Real files in a temporary folder, for the listing and the bounded read.
 class LevelDBFolderTests : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "leveldb-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-    }
-    void TearDown() override { fs::remove_all(root); }
-
     void write(const std::string& name, const Bytes& content) {
         std::ofstream out(root / name, std::ios::binary);
         out.write(reinterpret_cast<const char*>(content.data()),
                   static_cast<std::streamsize>(content.size()));
     }
 
-    fs::path root;
+    TemporaryFolder folder;
+    const fs::path& root = folder.path();
 };
 
 TEST_F(LevelDBFolderTests, ListsOnlyVisibleRegularDataFiles) {
