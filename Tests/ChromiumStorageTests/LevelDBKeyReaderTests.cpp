@@ -145,6 +145,13 @@ TEST_F(LevelDBKeyReaderTests, UnreadableLogIsInconclusive) {
     EXPECT_EQ(reader.tables().size(), 1u);
 }
 
+TEST_F(LevelDBKeyReaderTests, ContentOverTheBoundIsUnreadable) {
+    folder.put("/db/1.ldb", tableWith(3, "one"));
+    folder.put("/db/2.log", Bytes(static_cast<std::size_t>(LevelDBKeyReader::kMaxFileSize) + 1, 0));
+    EXPECT_EQ(folder.read(reader), std::nullopt);
+    EXPECT_EQ(reader.tables().size(), 1u);
+}
+
 TEST_F(LevelDBKeyReaderTests, FilesThatAreNotTablesAreSkipped) {
     Bytes noMagic = tableWith(30, "fake");
     noMagic.back() ^= 0xFF;

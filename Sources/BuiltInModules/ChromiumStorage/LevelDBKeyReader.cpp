@@ -23,6 +23,11 @@ bool isDataFileName(const std::string& name) {
     return extension == ".log" || extension == ".ldb" || extension == ".sst";
 }
 
+// The bound holds whatever open function the caller hands in.
+bool readable(const std::optional<Bytes>& content) {
+    return content && content->size() <= static_cast<std::size_t>(LevelDBKeyReader::kMaxFileSize);
+}
+
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : m_fd(fd) {}
@@ -124,7 +129,7 @@ std::optional<LevelDB::Outcome> LevelDBKeyReader::read(const Listing& listing, c
     for (const auto& [path, modified] : listing) {
         if (endsWith(path, ".log")) {
             auto content = open(path);
-            if (!content) {
+            if (!readable(content)) {
                 complete = false;
                 continue;
             }
@@ -142,7 +147,7 @@ std::optional<LevelDB::Outcome> LevelDBKeyReader::read(const Listing& listing, c
             continue;
         }
         auto content = open(path);
-        if (!content) {
+        if (!readable(content)) {
             complete = false;
             continue;
         }
