@@ -99,4 +99,20 @@ const nlohmann::json* array(const nlohmann::json& obj, std::string_view key) {
     return m && m->is_array() ? m : nullptr;
 }
 
+std::optional<std::vector<std::string>> stringArray(const nlohmann::json& obj, std::string_view key) {
+    const auto* list = array(obj, key);
+    if (!list) {
+        return std::nullopt;
+    }
+    std::vector<std::string> strings;
+    strings.reserve(list->size());
+    for (const auto& element : *list) {
+        if (!element.is_string()) {
+            return std::nullopt;
+        }
+        strings.push_back(element.get<std::string>());
+    }
+    return strings;
+}
+
 } // namespace JsonAccess

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Tolerant reading of outside JSON: a missing, null or mistyped member is
 // absent, and nothing here throws.
@@ -39,5 +40,7 @@ std::optional<std::int64_t> integer(const nlohmann::json& object, std::string_vi
 std::optional<double> number(const nlohmann::json& object, std::string_view key);
 const nlohmann::json* object(const nlohmann::json& object, std::string_view key);
 const nlohmann::json* array(const nlohmann::json& object, std::string_view key);
+// An array whose every element is a string; absent when any element is not.
+std::optional<std::vector<std::string>> stringArray(const nlohmann::json& object, std::string_view key);
 
 } // namespace JsonAccess
