@@ -137,9 +137,10 @@ Result<void> write(const std::filesystem::path& path, std::string_view bytes, co
         return fail("chmod");
     }
     if (keepExisting) {
-        if ((existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) &&
-            ::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
-            // Only root may give a file away; others keep the file as theirs.
+        // Keeps the owner when root edits someone's file; anyone else cannot
+        // give a file away, and the new file then stays theirs.
+        if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) {
+            [[maybe_unused]] int ignored = ::fchown(fd, existing.st_uid, existing.st_gid);
         }
         if (::fchmod(fd, existing.st_mode & 07777) != 0) {
             return fail("chmod");

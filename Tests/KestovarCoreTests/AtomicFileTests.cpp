@@ -45,6 +45,19 @@ TEST_F(AtomicFileTests, ReplacesAnExistingFileKeepingItsMode) {
     EXPECT_EQ(entries(), 1u);
 }
 
+TEST_F(AtomicFileTests, RootKeepsTheOwnerOfSomeoneElsesFile) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a file away";
+    }
+    TemporaryFolder::put(folder / "settings.json", "old", 0644);
+    ASSERT_EQ(::chown((folder / "settings.json").c_str(), 65534, 65534), 0);
+    ASSERT_TRUE(AtomicFile::write(folder / "settings.json", "new"));
+    struct stat info {};
+    ASSERT_EQ(::stat((folder / "settings.json").c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+}
+
 TEST_F(AtomicFileTests, GivenModeWinsOverTheExistingOne) {
     TemporaryFolder::put(folder / "token", "old", 0644);
     ASSERT_TRUE(AtomicFile::write(folder / "token", "secret", {.mode = 0600}));
