@@ -1,5 +1,6 @@
 #include "SpatialEngine/RefreshCadence.h"
 #include "SpatialEngine/SpatialConfiguration.h"
+#include "SpatialEngine/WorkspaceConfiguration.h"
 
 #include "SpatialTestSupport.h"
 
@@ -29,4 +30,23 @@ TEST(SpatialConfigurationTests, EqualityComparesEveryField) {
     auto left = standardConfiguration();
     left.preferredRailSide = RailSide::left;
     EXPECT_NE(left, standardConfiguration());
+}
+
+TEST(WorkspaceConfigurationTests, OnlyTheChipFollowsTheBubbleSize) {
+    KestovarSettings settings;
+    settings.bubbleSize = KestovarSettings::BubbleSize::medium;
+    const auto medium = WorkspaceConfiguration::planner(settings);
+    EXPECT_EQ(medium, standardConfiguration(280));
+    settings.bubbleSize = KestovarSettings::BubbleSize::large;
+    auto large = WorkspaceConfiguration::planner(settings);
+    EXPECT_EQ(large.chipWidth, 340);
+    EXPECT_EQ(large.chipHeight, 340);
+    large.chipWidth = large.chipHeight = 280;
+    EXPECT_EQ(large, medium);
+    settings.bubbleSize = KestovarSettings::BubbleSize::small;
+    EXPECT_EQ(WorkspaceConfiguration::planner(settings).chipWidth, 220);
+
+    EXPECT_EQ(WorkspaceConfiguration::stabilizer().minimumResidenceDuration, 1.5);
+    EXPECT_EQ(WorkspaceConfiguration::stabilizer().hysteresisScoreThreshold, 10);
+    EXPECT_EQ(WorkspaceConfiguration::refreshCadence(), (RefreshCadence{400ms, 2000ms, 5}));
 }
