@@ -1,7 +1,9 @@
 #include "ModuleKit/GaugeMetric.h"
 
+#include "KestovarCore/Localization.h"
+#include "KestovarCore/NumberText.h"
+
 #include <unicode/locid.h>
-#include <unicode/numberformatter.h>
 
 #include <cmath>
 
@@ -20,23 +22,16 @@ GaugeMetric::GaugeMetric(GaugeMetricFields fields) : GaugeMetricFields(std::move
     fraction = clampedGaugeFraction(fraction);
 }
 
+std::string GaugeMetric::readout() const {
+    if (display) {
+        return *display;
+    }
+    return NumberText::percent(fraction, Localization::locale());
+}
+
 std::string GaugeMetric::readout(const icu::Locale& locale) const {
     if (display) {
         return *display;
     }
-    UErrorCode status = U_ZERO_ERROR;
-    // Whole percent, halves to even, with the locale's sign, digits and spacing.
-    icu::UnicodeString text = icu::number::NumberFormatter::withLocale(locale)
-                                  .unit(icu::MeasureUnit::getPercent())
-                                  .scale(icu::number::Scale::powerOfTen(2))
-                                  .precision(icu::number::Precision::integer())
-                                  .roundingMode(UNUM_ROUND_HALFEVEN)
-                                  .formatDouble(fraction, status)
-                                  .toString(status);
-    std::string out;
-    if (U_FAILURE(status)) {
-        return out;
-    }
-    text.toUTF8String(out);
-    return out;
+    return NumberText::percent(fraction, locale);
 }

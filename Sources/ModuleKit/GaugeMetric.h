@@ -1,9 +1,13 @@
 #pragma once
 
-#include <unicode/locid.h>
+#include <unicode/uversion.h>
 
 #include <optional>
 #include <string>
+
+U_NAMESPACE_BEGIN
+class Locale;
+U_NAMESPACE_END
 
 // The stored fields of a gauge; `GaugeMetric` is built from them.
 struct GaugeMetricFields {
@@ -31,7 +35,9 @@ struct GaugeMetricFields {
 struct GaugeMetric : GaugeMetricFields {
     explicit GaugeMetric(GaugeMetricFields fields);
 
-    // `display` when present, else the whole percent in `locale`.
+    // `display` when present, else the whole percent in the interface
+    // language's locale (`Localization::locale()`).
+    std::string readout() const;
     std::string readout(const icu::Locale& locale) const;
 
     bool operator==(const GaugeMetric&) const = default;

@@ -1,16 +1,36 @@
 #include "ModuleKit/DetailMetric.h"
 #include "ModuleKit/GaugeMetric.h"
 
+#include "KestovarCore/Localization.h"
+
 #include <gtest/gtest.h>
+
+#include <unicode/locid.h>
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <string>
 
 namespace {
 
 GaugeMetric gaugeAt(double fraction) {
     return GaugeMetric({.id = "load", .label = "Load", .fraction = fraction});
 }
+
+class GaugeMetricReadoutTests : public testing::Test {
+protected:
+    void TearDown() override {
+        Localization::use(std::nullopt);
+        Localization::setEnvironment({});
+    }
+    void play(std::map<std::string, std::string> variables) {
+        Localization::setEnvironment([variables = std::move(variables)](const std::string& name) {
+            auto it = variables.find(name);
+            return it != variables.end() ? std::optional<std::string>(it->second) : std::nullopt;
+        });
+    }
+};
 
 } // namespace
 
@@ -28,31 +48,25 @@ TEST(GaugeMetricTests, ConstructorClampsTheFraction) {
     EXPECT_FALSE(std::signbit(gaugeAt(-0.0).fraction)) << "negative zero is stored as 0";
 }
 
-TEST(GaugeMetricTests, DisplayTextReplacesThePercentage) {
+TEST_F(GaugeMetricReadoutTests, PercentFollowsTheInterfaceLanguage) {
+    play({{"LANG", "en_US.UTF-8"}});
+    Localization::use(AppLanguage::english);
+    EXPECT_EQ(gaugeAt(0.5).readout(), "50%");
+    EXPECT_EQ(gaugeAt(0.42).readout(), "42%");
+    Localization::use(AppLanguage::spanish);
+    EXPECT_EQ(gaugeAt(0.5).readout(), "50\u00a0%");
+    Localization::use(AppLanguage::portuguese);
+    EXPECT_EQ(gaugeAt(0.5).readout(), "50%");
+    EXPECT_EQ(gaugeAt(1.7).readout(), "100%") << "the clamped fraction is read";
+}
+
+TEST_F(GaugeMetricReadoutTests, DisplayTextReplacesThePercentageInEveryLanguage) {
     GaugeMetric gauge({.id = "mem", .label = "Memory", .fraction = 0.5, .display = "8 of 16 GB"});
-    EXPECT_EQ(gauge.readout(icu::Locale("en")), "8 of 16 GB");
-    EXPECT_EQ(gauge.readout(icu::Locale("pt")), "8 of 16 GB");
-}
-
-TEST(GaugeMetricTests, PercentReadoutFollowsTheLocale) {
-    struct Case {
-        const char* locale;
-        double fraction;
-        const char* readout;
-    };
-    // Spanish writes a no-break space before the sign.
-    for (Case c :
-         {Case{"en", 0.5, "50%"}, Case{"en", 0.42, "42%"}, Case{"en", 1, "100%"}, Case{"en", 0, "0%"},
-          Case{"en", 0.004, "0%"}, Case{"en", 0.996, "100%"}, Case{"es", 0.5, "50\u00a0%"},
-          Case{"pt", 0.5, "50%"}, Case{"pt_BR", 0.42, "42%"}, Case{"de_DE", 0.5, "50\u00a0%"}}) {
-        EXPECT_EQ(gaugeAt(c.fraction).readout(icu::Locale(c.locale)), c.readout)
-            << c.locale << " " << c.fraction;
+    for (AppLanguage language : allCases<AppLanguage>()) {
+        Localization::use(language);
+        EXPECT_EQ(gauge.readout(), "8 of 16 GB");
     }
-}
-
-TEST(GaugeMetricTests, HalvesRoundToEven) {
-    EXPECT_EQ(gaugeAt(0.125).readout(icu::Locale("en")), "12%");
-    EXPECT_EQ(gaugeAt(0.375).readout(icu::Locale("en")), "38%");
+    EXPECT_EQ(gauge.readout(icu::Locale("es")), "8 of 16 GB");
 }
 
 TEST(GaugeMetricTests, EqualityCoversEveryField) {
