@@ -71,6 +71,8 @@ public:
     // The innermost name of a type ("Failure" for `Store::Failure`), without
     // template arguments; "Error" when that is not a safe name.
     static std::string errorTypeName(const std::type_info& type);
+    // The same innermost name, whatever characters it holds.
+    static std::string innermostTypeName(const std::type_info& type);
 
     const std::string& rendered() const { return m_rendered; }
     bool operator==(const DiagnosticValue&) const = default;
@@ -79,7 +81,6 @@ private:
     struct Checked {};
     DiagnosticValue(Checked, std::string rendered) : m_rendered(std::move(rendered)) {}
     static DiagnosticValue typedCode(std::string type, std::int64_t code);
-    static std::string innermostTypeName(const std::type_info& type);
 
     std::string m_rendered;
 };
