@@ -1,0 +1,23 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+
+// The complete HTTP messages the hook listener writes on a held connection
+// before closing it.
+namespace HookReply {
+
+// What the listener sends when it has nothing to say, or the reply object
+// cannot be written as JSON.
+inline constexpr std::string_view kNoContent = "HTTP/1.1 204 No Content\r\n"
+                                               "Content-Length: 0\r\n"
+                                               "Connection: close\r\n"
+                                               "\r\n";
+
+// A 200 reply whose body is `object` as compact JSON; `kNoContent` when it
+// cannot be serialised (text that is not valid UTF-8).
+std::string message(const nlohmann::json& object);
+
+} // namespace HookReply

@@ -1,0 +1,176 @@
+#include "ModuleKit/PermissionText.h"
+
+#include "KestovarCore/GraphemeText.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <cstdio>
+
+namespace PermissionText {
+namespace {
+
+constexpr UChar32 kReplacement = 0xFFFD;
+
+// Decodes every scalar of `text`; an invalid sequence is one U+FFFD.
+template <typename Visit>
+void forEachScalar(std::string_view text, Visit visit) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t offset = 0;
+    while (offset < length) {
+        UChar32 scalar = 0;
+        U8_NEXT(bytes, offset, length, scalar);
+        visit(scalar < 0 ? kReplacement : scalar);
+    }
+}
+
+void appendScalar(std::string& out, UChar32 scalar) {
+    char buffer[U8_MAX_LENGTH];
+    int32_t length = 0;
+    UBool failed = false;
+    U8_APPEND(reinterpret_cast<uint8_t*>(buffer), length, U8_MAX_LENGTH, scalar, failed);
+    if (failed) {
+        out += "\xEF\xBF\xBD";
+        return;
+    }
+    out.append(buffer, static_cast<std::size_t>(length));
+}
+
+bool isBidiControl(UChar32 scalar) {
+    return scalar == 0x200E || scalar == 0x200F || (scalar >= 0x202A && scalar <= 0x202E) ||
+           (scalar >= 0x2066 && scalar <= 0x2069);
+}
+
+bool isControl(UChar32 scalar) {
+    return scalar <= 0x1F || (scalar >= 0x7F && scalar <= 0x9F);
+}
+
+void appendEscaped(std::string& out, UChar32 scalar) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "\\u{%X}", static_cast<unsigned>(scalar));
+    out += buffer;
+}
+
+// The stand-in for a control or bidirectional character; tab only when
+// `showTab` (in commands a tab is harmless, in keystrokes it is a key).
+// Returns false for a character that stands for itself.
+bool appendStandIn(std::string& out, UChar32 scalar, bool showTab) {
+    switch (scalar) {
+    case 0x09:
+        if (!showTab) {
+            return false;
+        }
+        out += "\u21E5";
+        return true;
+    case 0x0A:
+    case 0x0D:
+        out += "\u23CE";
+        return true;
+    case 0x1B:
+        out += "\u238B";
+        return true;
+    case 0x7F:
+        out += "\u232B";
+        return true;
+    default:
+        break;
+    }
+    if (scalar >= 0x01 && scalar <= 0x1A) {
+        out += '^';
+        out += static_cast<char>(scalar + 64);
+        return true;
+    }
+    if (isControl(scalar) || isBidiControl(scalar)) {
+        appendEscaped(out, scalar);
+        return true;
+    }
+    return false;
+}
+
+// Shows `text` with stand-ins; a line feed right after a carriage return adds
+// nothing, so the pair is one return symbol.
+std::string withStandIns(std::string_view text, bool showTab) {
+    std::string out;
+    out.reserve(text.size());
+    bool afterReturn = false;
+    forEachScalar(text, [&](UChar32 scalar) {
+        bool skip = scalar == 0x0A && afterReturn;
+        afterReturn = scalar == 0x0D;
+        if (skip) {
+            return;
+        }
+        if (!appendStandIn(out, scalar, showTab)) {
+            appendScalar(out, scalar);
+        }
+    });
+    return out;
+}
+
+template <typename IsTrimmed>
+std::string trimWhere(std::string_view text, IsTrimmed isTrimmed) {
+    std::size_t first = text.size();
+    std::size_t last = 0;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t offset = 0;
+    while (offset < length) {
+        int32_t start = offset;
+        UChar32 scalar = 0;
+        U8_NEXT(bytes, offset, length, scalar);
+        if (scalar < 0 || !isTrimmed(scalar)) {
+            first = std::min(first, static_cast<std::size_t>(start));
+            last = static_cast<std::size_t>(offset);
+        }
+    }
+    if (first >= last) {
+        return {};
+    }
+    return std::string(text.substr(first, last - first));
+}
+
+bool isHorizontalSpace(UChar32 scalar) {
+    return u_isblank(scalar) != 0;
+}
+
+} // namespace
+
+std::string trim(std::string_view text) {
+    return trimWhere(text, [](UChar32 scalar) { return u_isUWhiteSpace(scalar) != 0; });
+}
+
+std::string trimSpaces(std::string_view text) {
+    return trimWhere(text, isHorizontalSpace);
+}
+
+std::vector<std::string> lines(std::string_view text) {
+    std::vector<std::string> result;
+    for (auto& line : GraphemeText::splitLines(text)) {
+        if (!line.empty()) {
+            result.push_back(std::move(line));
+        }
+    }
+    return result;
+}
+
+std::string visible(std::string_view text) {
+    return withStandIns(text, /*showTab=*/false);
+}
+
+std::string visibleKeystrokes(std::string_view text) {
+    std::string shown = withStandIns(text, /*showTab=*/true);
+    if (shown.empty() || !trimSpaces(shown).empty()) {
+        return shown;
+    }
+    std::string boxes;
+    forEachScalar(shown, [&](UChar32 scalar) {
+        if (u_isUWhiteSpace(scalar)) {
+            boxes += "\u2423";
+        } else {
+            appendScalar(boxes, scalar);
+        }
+    });
+    return boxes;
+}
+
+} // namespace PermissionText
