@@ -32,15 +32,11 @@ EwmhAccessibilitySource::focusedWindow(std::int32_t processID) const {
     if (!m_x11) {
         return std::nullopt;
     }
-    const auto active = m_x11->activeWindow();
-    if (!active) {
+    const auto client = m_x11->activeClient();
+    if (!client || std::int32_t(*client->pid) != processID) {
         return std::nullopt;
     }
-    const auto clients = m_x11->readClients({*active});
-    if (clients.empty() || !clients.front().pid || std::int32_t(*clients.front().pid) != processID) {
-        return std::nullopt;
-    }
-    return attributes(clients.front(), m_rootSpace());
+    return attributes(*client, m_rootSpace());
 }
 
 std::optional<AccessibilityWindowAttributes>

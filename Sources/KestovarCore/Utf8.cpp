@@ -80,4 +80,46 @@ std::string repair(std::string_view bytes) {
     return text;
 }
 
+std::vector<char32_t> scalars(std::string_view bytes) {
+    std::vector<char32_t> result;
+    result.reserve(bytes.size());
+    std::size_t subpart = 0;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        std::size_t length = validSequence(bytes, pos, subpart);
+        if (length == 0) {
+            result.push_back(U'\uFFFD');
+            pos += subpart;
+            continue;
+        }
+        auto lead = static_cast<std::uint8_t>(bytes[pos]);
+        char32_t scalar = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t i = 1; i < length; ++i) {
+            scalar = (scalar << 6) | (static_cast<std::uint8_t>(bytes[pos + i]) & 0x3F);
+        }
+        result.push_back(scalar);
+        pos += length;
+    }
+    return result;
+}
+
+void append(std::string& text, char32_t scalar) {
+    if ((scalar >= 0xD800 && scalar <= 0xDFFF) || scalar > 0x10FFFF) {
+        text += kReplacement;
+    } else if (scalar < 0x80) {
+        text.push_back(static_cast<char>(scalar));
+    } else if (scalar < 0x800) {
+        text.push_back(static_cast<char>(0xC0 | (scalar >> 6)));
+        text.push_back(static_cast<char>(0x80 | (scalar & 0x3F)));
+    } else if (scalar < 0x10000) {
+        text.push_back(static_cast<char>(0xE0 | (scalar >> 12)));
+        text.push_back(static_cast<char>(0x80 | ((scalar >> 6) & 0x3F)));
+        text.push_back(static_cast<char>(0x80 | (scalar & 0x3F)));
+    } else {
+        text.push_back(static_cast<char>(0xF0 | (scalar >> 18)));
+        text.push_back(static_cast<char>(0x80 | ((scalar >> 12) & 0x3F)));
+        text.push_back(static_cast<char>(0x80 | ((scalar >> 6) & 0x3F)));
+        text.push_back(static_cast<char>(0x80 | (scalar & 0x3F)));
+    }
+}
+
 } // namespace Utf8

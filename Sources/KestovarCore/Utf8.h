@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Repair of UTF-8 from outside (process output, agents' files) before it is
 // parsed or shown.
@@ -13,5 +14,12 @@ bool isValid(std::string_view bytes);
 // maximal subpart as the WHATWG/Unicode decoders do: a character cut off at
 // the end costs one U+FFFD, a stray byte one each. Valid text is unchanged.
 std::string repair(std::string_view bytes);
+
+// The scalars of `bytes`, decoded with the same replacement rule as `repair`.
+std::vector<char32_t> scalars(std::string_view bytes);
+
+// Appends the UTF-8 form of `scalar`; surrogates and values past U+10FFFF
+// become U+FFFD.
+void append(std::string& text, char32_t scalar);
 
 } // namespace Utf8

@@ -38,6 +38,21 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n';
 }
 
+// The file's lines without their newlines; a last line without one counts.
+std::vector<std::string_view> lines(std::string_view text) {
+    std::vector<std::string_view> result;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        auto end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        result.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return result;
+}
+
 // Splits at runs of blanks.
 std::vector<std::string_view> fields(std::string_view text) {
     std::vector<std::string_view> result;
@@ -108,14 +123,7 @@ std::optional<Stat> parseStat(std::string_view text) {
 
 std::optional<Status> parseStatus(std::string_view text) {
     Status status;
-    std::size_t lineStart = 0;
-    while (lineStart < text.size()) {
-        auto lineEnd = text.find('\n', lineStart);
-        if (lineEnd == std::string_view::npos) {
-            lineEnd = text.size();
-        }
-        const auto line = text.substr(lineStart, lineEnd - lineStart);
-        lineStart = lineEnd + 1;
+    for (const std::string_view line : lines(text)) {
         const auto colon = line.find(':');
         if (colon == std::string_view::npos) {
             continue;
@@ -141,14 +149,7 @@ std::optional<Status> parseStatus(std::string_view text) {
 }
 
 std::optional<std::int64_t> parseBootTime(std::string_view text) {
-    std::size_t lineStart = 0;
-    while (lineStart < text.size()) {
-        auto lineEnd = text.find('\n', lineStart);
-        if (lineEnd == std::string_view::npos) {
-            lineEnd = text.size();
-        }
-        const auto line = text.substr(lineStart, lineEnd - lineStart);
-        lineStart = lineEnd + 1;
+    for (const std::string_view line : lines(text)) {
         if (line.starts_with("btime ")) {
             return number<std::int64_t>(trimmed(line.substr(6)));
         }

@@ -232,6 +232,18 @@ std::optional<std::uint32_t> X11Connection::activeWindow() const {
     return windows->front();
 }
 
+std::optional<X11ClientWindow> X11Connection::activeClient() const {
+    const auto active = activeWindow();
+    if (!active) {
+        return std::nullopt;
+    }
+    auto clients = readClients({*active});
+    if (clients.empty() || !clients.front().pid) {
+        return std::nullopt;
+    }
+    return std::move(clients.front());
+}
+
 std::vector<X11ClientWindow> X11Connection::readClients(const std::vector<std::uint32_t>& windows) const {
     auto* c = m_impl->connection;
     const auto& ewmh = m_impl->ewmh;

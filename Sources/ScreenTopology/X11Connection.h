@@ -32,6 +32,9 @@ public:
     std::optional<std::vector<std::uint32_t>> clientListStacking() const;
     // `_NET_ACTIVE_WINDOW`; nothing when unset or None.
     std::optional<std::uint32_t> activeWindow() const;
+    // The active window's record; nothing when there is none or it names no
+    // process, since it cannot then be tied to an application.
+    std::optional<X11ClientWindow> activeClient() const;
     // One record per window, in the given order; requests for all of them go
     // out before the first reply is awaited.
     std::vector<X11ClientWindow> readClients(const std::vector<std::uint32_t>& windows) const;

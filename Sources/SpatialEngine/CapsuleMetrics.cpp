@@ -1,26 +1,18 @@
 #include "SpatialEngine/CapsuleMetrics.h"
 
+#include "SpatialEngine/FusedExpansion.h"
+
 #include <algorithm>
 
-namespace {
-
-constexpr int kMinimumFusedCount = 2;
-
-double clampedExpansion(double e) {
-    return e > 0 ? std::min(e, 1.0) : 0.0;
-}
-
-} // namespace
-
 CapsuleMetrics::CapsuleMetrics(SurfaceShape::Edge edge, int segmentCount, double base)
-    : edge(edge), segmentCount(std::max(segmentCount, kMinimumFusedCount)), base(base) {}
+    : edge(edge), segmentCount(std::max(segmentCount, FusedExpansion::kMinimumCount)), base(base) {}
 
 double CapsuleMetrics::depth(double expansion) const {
-    return base * (0.3 + 0.436 * clampedExpansion(expansion));
+    return base * (0.3 + 0.436 * FusedExpansion::clamped(expansion));
 }
 
 double CapsuleMetrics::segmentExtent(double expansion) const {
-    return base * (0.45 + 0.45 * clampedExpansion(expansion));
+    return base * (0.45 + 0.45 * FusedExpansion::clamped(expansion));
 }
 
 Size CapsuleMetrics::size(double expansion) const {

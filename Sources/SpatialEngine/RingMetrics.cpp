@@ -1,26 +1,18 @@
 #include "SpatialEngine/RingMetrics.h"
 
+#include "SpatialEngine/FusedExpansion.h"
+
 #include <algorithm>
 
-namespace {
-
-constexpr int kMinimumFusedCount = 2;
-
-double clampedExpansion(double e) {
-    return e > 0 ? std::min(e, 1.0) : 0.0;
-}
-
-} // namespace
-
 RingMetrics::RingMetrics(SurfaceShape::Corner corner, int bandCount, double base)
-    : corner(corner), bandCount(std::max(bandCount, kMinimumFusedCount)), base(base) {}
+    : corner(corner), bandCount(std::max(bandCount, FusedExpansion::kMinimumCount)), base(base) {}
 
 double RingMetrics::innerRadius(double expansion) const {
-    return base * (0.12 + (0.13 - 0.12) * clampedExpansion(expansion));
+    return base * (0.12 + (0.13 - 0.12) * FusedExpansion::clamped(expansion));
 }
 
 double RingMetrics::thickness(double expansion) const {
-    return base * (0.34 + (0.55 - 0.34) * clampedExpansion(expansion));
+    return base * (0.34 + (0.55 - 0.34) * FusedExpansion::clamped(expansion));
 }
 
 RingMetrics::Radii RingMetrics::radii(int index, double expansion) const {
@@ -30,5 +22,5 @@ RingMetrics::Radii RingMetrics::radii(int index, double expansion) const {
 }
 
 double RingMetrics::baseForPanelSide(double side, int bandCount) {
-    return side / (std::max(bandCount, kMinimumFusedCount) * 0.55 + 0.13);
+    return side / (std::max(bandCount, FusedExpansion::kMinimumCount) * 0.55 + 0.13);
 }

@@ -8,19 +8,13 @@ std::optional<FrontmostApplication> EwmhFrontmostApplicationSource::frontmostApp
     if (!m_x11) {
         return std::nullopt;
     }
-    const auto active = m_x11->activeWindow();
-    if (!active) {
+    auto client = m_x11->activeClient();
+    if (!client) {
         return std::nullopt;
     }
-    const auto clients = m_x11->readClients({*active});
-    // Without a process id the window cannot be tied to an application.
-    if (clients.empty() || !clients.front().pid) {
-        return std::nullopt;
-    }
-    const X11ClientWindow& client = clients.front();
     return FrontmostApplication{
-        .processID = static_cast<std::int32_t>(*client.pid),
-        .localizedName = client.wmClassClass ? client.wmClassClass : client.wmClassName,
+        .processID = static_cast<std::int32_t>(*client->pid),
+        .localizedName = client->wmClassClass ? client->wmClassClass : client->wmClassName,
     };
 }
 

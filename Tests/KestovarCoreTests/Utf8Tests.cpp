@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -27,6 +28,15 @@ TEST_P(Utf8RepairTests, ReplacesEachMaximalSubpart) {
     EXPECT_EQ(Utf8::isValid(GetParam().input), GetParam().input == GetParam().expected);
 }
 
+// Decoding follows the same replacement rule: encoding the scalars again gives the repaired text.
+TEST_P(Utf8RepairTests, ScalarsEncodeBackToTheRepairedText) {
+    std::string encoded;
+    for (char32_t scalar : Utf8::scalars(GetParam().input)) {
+        Utf8::append(encoded, scalar);
+    }
+    EXPECT_EQ(encoded, GetParam().expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sequences, Utf8RepairTests,
                          testing::Values(RepairCase{"", ""}, RepairCase{"plain", "plain"},
                                          RepairCase{"h\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
@@ -47,5 +57,19 @@ INSTANTIATE_TEST_SUITE_P(Sequences, Utf8RepairTests,
                                          // The Unicode standard's example of maximal subparts.
                                          RepairCase{"\x61\xF1\x80\x80\xE1\x80\xC2\x62\x80\x63\x80\xBF\x64",
                                                     "a" + R + R + R + "b" + R + "c" + R + R + "d"}));
+
+TEST(Utf8ScalarTests, DecodesEachLength) {
+    EXPECT_EQ(Utf8::scalars("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF"),
+              (std::vector<char32_t>{U'a', U'\u00E9', U'\u20AC', U'\U0001F600', U'\U0010FFFF'}));
+    EXPECT_EQ(Utf8::scalars("\xE2\x82\x78"), (std::vector<char32_t>{U'\uFFFD', U'x'}));
+}
+
+TEST(Utf8ScalarTests, AppendReplacesWhatIsNoScalar) {
+    std::string text;
+    for (char32_t value : {char32_t(0xD800), char32_t(0xDFFF), char32_t(0x110000), char32_t(0x7FFFFFFF)}) {
+        Utf8::append(text, value);
+    }
+    EXPECT_EQ(text, R + R + R + R);
+}
 
 } // namespace

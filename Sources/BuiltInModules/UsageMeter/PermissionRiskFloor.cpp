@@ -80,18 +80,6 @@ std::string lowercased(std::string_view text) {
     return U_SUCCESS(status) ? result : valid;
 }
 
-template <typename Visit>
-void forEachScalar(std::string_view text, Visit visit) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    int32_t i = 0;
-    while (i < length) {
-        UChar32 c = 0;
-        U8_NEXT(bytes, i, length, c);
-        visit(c < 0 ? 0xFFFD : c);
-    }
-}
-
 bool isWhitespace(UChar32 c) {
     return u_isUWhiteSpace(c);
 }
@@ -155,19 +143,14 @@ bool touchesSSHKeys(std::string_view word) {
     if (word.find(".ssh") == std::string_view::npos) {
         return false;
     }
-    std::vector<UChar32> scalars;
-    bool hasWhitespace = false;
-    forEachScalar(word, [&](UChar32 c) {
-        scalars.push_back(c);
-        hasWhitespace = hasWhitespace || isWhitespace(c);
-    });
-    if (hasWhitespace) {
+    const std::vector<char32_t> scalars = Utf8::scalars(word);
+    if (std::ranges::any_of(scalars, [](char32_t c) { return isWhitespace(static_cast<UChar32>(c)); })) {
         return false;
     }
-    auto isWordScalar = [](UChar32 c) {
+    auto isWordScalar = [](char32_t c) {
         return c == '-' || c == '_' || (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0;
     };
-    static constexpr UChar32 kNeedle[] = {'.', 's', 's', 'h'};
+    static constexpr char32_t kNeedle[] = {'.', 's', 's', 'h'};
     for (std::size_t i = 0; i + 4 <= scalars.size(); ++i) {
         if (!std::equal(std::begin(kNeedle), std::end(kNeedle),
                         scalars.begin() + static_cast<std::ptrdiff_t>(i))) {

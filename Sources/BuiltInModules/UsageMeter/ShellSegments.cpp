@@ -1,7 +1,8 @@
 #include "BuiltInModules/UsageMeter/ShellSegments.h"
 
+#include "KestovarCore/Utf8.h"
+
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include <optional>
 
@@ -14,31 +15,10 @@ bool isInlineWhitespace(char32_t c) {
     return c == U'\t' || u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
 }
 
-std::vector<char32_t> decode(std::string_view text) {
-    std::vector<char32_t> scalars;
-    scalars.reserve(text.size());
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    int32_t i = 0;
-    while (i < length) {
-        UChar32 c = 0;
-        U8_NEXT(bytes, i, length, c);
-        scalars.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
-    }
-    return scalars;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    uint8_t buffer[U8_MAX_LENGTH];
-    int32_t n = 0;
-    U8_APPEND_UNSAFE(buffer, n, static_cast<UChar32>(c));
-    out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
-}
-
 // One pass over the command's scalars. `index` may end one past the end.
 class Splitter {
 public:
-    explicit Splitter(std::string_view command) : m_scalars(decode(command)) {
+    explicit Splitter(std::string_view command) : m_scalars(Utf8::scalars(command)) {
         for (std::size_t i = m_scalars.size(); i >= 2; --i) {
             if (m_scalars[i - 2] == U')' && m_scalars[i - 1] == U')') {
                 m_lastArithmeticClose = i - 2;
@@ -72,7 +52,7 @@ private:
         return m_index + ahead < m_scalars.size() && m_scalars[m_index + ahead] == c;
     }
 
-    void append(char32_t c) { appendUtf8(m_word, c); }
+    void append(char32_t c) { Utf8::append(m_word, c); }
 
     void read(char32_t c) {
         switch (c) {
@@ -276,7 +256,7 @@ private:
             }
             std::string line;
             for (std::size_t i = start; i < end; ++i) {
-                appendUtf8(line, m_scalars[i]);
+                Utf8::append(line, m_scalars[i]);
             }
             if (line == m_delimiters[pending]) {
                 ++pending;
