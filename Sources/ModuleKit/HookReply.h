@@ -5,9 +5,13 @@
 #include <string>
 #include <string_view>
 
-// The complete HTTP messages the hook listener writes on a held connection
-// before closing it.
+// The bytes the hook listener writes back. A connection carries at most one
+// interim and exactly one final reply; every final reply closes it.
 namespace HookReply {
+
+// The interim reply to a request that announced "Expect: 100-continue" and
+// whose body has not arrived yet.
+inline constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 
 // What the listener sends when it has nothing to say, or the reply object
 // cannot be written as JSON.

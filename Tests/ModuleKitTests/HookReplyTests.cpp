@@ -32,6 +32,10 @@ TEST(HookReplyTests, AllowMessage) {
         R"({"hookSpecificOutput":{"decision":{"behavior":"allow"},"hookEventName":"PermissionRequest"}})");
 }
 
+TEST(HookReplyTests, InterimReply) {
+    EXPECT_EQ(HookReply::kContinue, "HTTP/1.1 100 Continue\r\n\r\n");
+}
+
 TEST(HookReplyTests, UnserialisableObjectGivesNoContent) {
     json input = {{"command", "echo \xff"}};
     auto object = PermissionReply::payload(PermissionDecision::allow, "", input, "Bash", {}, true, true);

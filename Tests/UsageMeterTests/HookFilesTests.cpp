@@ -61,6 +61,14 @@ TEST_F(HookFilesTests, BlankTokenFileIsReplaced) {
     }
 }
 
+TEST_F(HookFilesTests, OversizedTokenFileIsReplaced) {
+    std::filesystem::create_directories(files.folder());
+    TemporaryFolder::put(files.tokenFile(), std::string(64 * 1024 + 1, 'A'), 0600);
+    const auto token = files.loadOrCreateToken();
+    EXPECT_EQ(token.size(), 36u);
+    EXPECT_EQ(TemporaryFolder::read(files.tokenFile()), token);
+}
+
 TEST_F(HookFilesTests, SymlinkedTokenIsNotFollowed) {
     std::filesystem::create_directories(files.folder());
     TemporaryFolder::put(home / "elsewhere", "foreign-token", 0644);

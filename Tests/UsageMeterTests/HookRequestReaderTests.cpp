@@ -1,4 +1,3 @@
-#include "BuiltInModules/UsageMeter/HookReply.h"
 #include "BuiltInModules/UsageMeter/HookRequestReader.h"
 
 #include <gtest/gtest.h>
@@ -274,18 +273,4 @@ TEST(HookRequestReaderTests, FinishedReaderRefusesEverything) {
     closed.peerClosed();
     EXPECT_TRUE(closed.finished());
     EXPECT_TRUE(isInvalid(closed.append(post(kBody).substr(40))));
-}
-
-TEST(HookReplyTests, ExactBytes) {
-    EXPECT_EQ(HookReply::kContinue, "HTTP/1.1 100 Continue\r\n\r\n");
-    EXPECT_EQ(HookReply::kEmpty, "HTTP/1.1 204 No Content\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-    const nlohmann::json reply = {{"decision", {{"behavior", "allow"}, {"message", "é"}}}};
-    const std::string body = R"({"decision":{"behavior":"allow","message":"é"}})";
-    EXPECT_EQ(HookReply::decision(reply),
-              "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                  std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-}
-
-TEST(HookReplyTests, UnserialisableReplyFallsBackToTheEmptyReply) {
-    EXPECT_EQ(HookReply::decision(nlohmann::json{{"message", "\xff"}}), HookReply::kEmpty);
 }

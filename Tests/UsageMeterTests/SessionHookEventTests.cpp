@@ -2,6 +2,9 @@
 #include "BuiltInModules/UsageMeter/SessionHookEvent.h"
 #include "KestovarCore/AppLanguage.h"
 #include "KestovarCore/JsonAccess.h"
+#include "ModuleKit/HeldPermission.h"
+#include "ModuleKit/HookReply.h"
+#include "ModuleKit/PermissionDecision.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"claude-TaskCompleted",
                     mainAgent(E::TaskCompleted{"task-7", "Update the checkout fixtures"}, false)},
         FixtureCase{"claude-PermissionDenied",
-                    mainAgent(E::Denial{"toolu_02XyZ", "create_issue", std::nullopt,
+                    mainAgent(E::Denial{"toolu_02XyZ", "create_issue", "create_issue",
                                         "Denied by auto-mode classifier"},
                               false)},
         FixtureCase{"claude-PreCompact", mainAgent(E::PreCompact{"auto"}, false)},
@@ -208,11 +211,26 @@ TEST(SessionHookEventTests, CategoriesAndTexts) {
 }
 
 TEST(SessionHookEventTests, PermissionDenied) {
-    const auto denialReading =
-        reading({{"hook_event_name", "PermissionDenied"}, {"tool_input", {{"command", "ls"}}}});
-    const auto* denial = denialReading.event.as<E::Denial>();
-    ASSERT_TRUE(denial);
-    EXPECT_EQ(*denial, E::Denial{});
+    const auto denied = [](Json json) {
+        json["hook_event_name"] = "PermissionDenied";
+        const auto read = reading(json);
+        const auto* denial = read.event.as<E::Denial>();
+        EXPECT_TRUE(denial);
+        return denial ? *denial : E::Denial{};
+    };
+    // Without a tool name there is nothing to summarise.
+    EXPECT_EQ(denied({{"tool_input", {{"command", "ls"}}}}), E::Denial{});
+    EXPECT_EQ(denied({{"tool_name", ""}, {"tool_input", {{"command", "ls"}}}}), E::Denial{});
+    EXPECT_EQ(denied({{"tool_name", "Bash"}, {"tool_input", {{"command", "rm -rf build"}}}}),
+              (E::Denial{std::nullopt, "Bash", "rm -rf build", std::nullopt}));
+    // The summary is the one the permission card shows: readable name, controls made visible.
+    EXPECT_EQ(denied({{"tool_name", "mcp__fs__write"},
+                      {"tool_input", {{"path", "a\u202Eb.txt"}}},
+                      {"tool_use_id", "toolu_9"},
+                      {"reason", 3}}),
+              (E::Denial{"toolu_9", "write", "a\\u{202E}b.txt", std::nullopt}));
+    EXPECT_EQ(denied({{"tool_name", "Bash"}, {"tool_input", "ls"}}),
+              (E::Denial{std::nullopt, "Bash", "Bash", std::nullopt}));
 }
 
 TEST(SessionHookEventTests, ReadableTool) {
@@ -277,4 +295,34 @@ TEST(SessionHookEventTests, FixturesOfToolCalls) {
     EXPECT_EQ(E::toolOutcome("PostToolUseFailure", JsonAccess::member(failure, "tool_response"),
                              JsonAccess::string(failure, "error")),
               (E::ToolOutcome{true, "Command exited with code 1"}));
+}
+
+TEST(SessionHookEventTests, PermissionRequestFixturesBecomeHeldRequests) {
+    const auto hold = [](const std::string& name, const PermissionAgent& agent) {
+        return HeldPermission::read(fixture(name),
+                                    {std::nullopt, std::nullopt, std::nullopt, agent, std::nullopt},
+                                    Clock::TimePoint{}, [] { return std::string("new-id"); });
+    };
+    const auto claude = hold("claude-PermissionRequest", PermissionAgent::claudeCode());
+    EXPECT_EQ(claude.request.id, "new-id");
+    EXPECT_EQ(claude.request.summary, "npm test -- --watch=false");
+    EXPECT_EQ(claude.request.directory, "/home/dev/shop");
+    EXPECT_TRUE(claude.request.isAnswerable());
+    // "Don't ask again" hands the agent's own rule back unchanged.
+    const auto reply = PermissionReply::payload(PermissionDecision::dontAsk, PermissionReply::kDeniedReason,
+                                                std::nullopt, claude.rawTool, claude.suggestions, true, true);
+    const std::string body = R"({"hookSpecificOutput":{"decision":{"behavior":"allow","updatedPermissions":[)"
+                             R"({"behavior":"allow","destination":"localSettings","rules":[{"ruleContent":)"
+                             R"("npm test:*","toolName":"Bash"}],"type":"addRules"}]},"hookEventName":)"
+                             R"("PermissionRequest"}})";
+    EXPECT_EQ(HookReply::message(reply),
+              "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                  std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+
+    // Codex sends its command as a list, which no summary rule reads.
+    const auto codex = hold("codex-PermissionRequest", PermissionAgent::codex());
+    EXPECT_EQ(codex.request.tool, "shell");
+    EXPECT_EQ(codex.request.summary, "shell");
+    EXPECT_EQ(codex.request.agentLabel, "Codex");
+    EXPECT_FALSE(codex.request.supportsAlwaysAllow);
 }

@@ -18,7 +18,11 @@
 
 namespace {
 
-// The token file's content, unless it is missing, not a regular file or a symlink.
+// A token is 36 bytes; anything near this size is not one of ours.
+constexpr std::size_t kLargestTokenFile = 64 * 1024;
+
+// The token file's content, unless it is missing, not a regular file, a
+// symlink or too large to be a token.
 std::optional<std::string> readRegularFile(const std::filesystem::path& file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
@@ -39,6 +43,10 @@ std::optional<std::string> readRegularFile(const std::filesystem::path& file) {
             if (got == 0)
                 break;
             content->append(buffer.data(), static_cast<std::size_t>(got));
+            if (content->size() > kLargestTokenFile) {
+                content.reset();
+                break;
+            }
         }
     }
     ::close(fd);

@@ -1,5 +1,8 @@
 #include "BuiltInModules/UsageMeter/SessionHookEvent.h"
 
+#include "ModuleKit/HeldPermission.h"
+#include "ModuleKit/PermissionSummary.h"
+
 #include "KestovarCore/JsonAccess.h"
 
 #include <algorithm>
@@ -123,6 +126,10 @@ SessionHookEvent::Case event(std::string_view name, const Json& json) {
     if (name == "PermissionDenied") {
         E::Denial denial;
         denial.tool = E::readableTool(string(json, "tool_name"));
+        if (denial.tool) {
+            const Json* input = JsonAccess::object(json, "tool_input");
+            denial.summary = PermissionSummary::summarize(*denial.tool, input ? *input : Json::object());
+        }
         denial.id = string(json, "tool_use_id");
         denial.reason = string(json, "reason");
         return denial;
@@ -192,11 +199,7 @@ SessionHookEvent::ToolOutcome SessionHookEvent::toolOutcome(std::string_view eve
 std::optional<std::string> SessionHookEvent::readableTool(const std::optional<std::string>& name) {
     if (!name || name->empty())
         return std::nullopt;
-    // Left to right, as "a___b" splits into "a" and "_b".
-    std::size_t lastPiece = 0;
-    for (auto at = name->find("__"); at != std::string::npos; at = name->find("__", at + 2))
-        lastPiece = at + 2;
-    return name->substr(lastPiece);
+    return readableToolName(*name);
 }
 
 bool SessionHookEvent::startClearsLiveState(const std::optional<std::string>& source) {
