@@ -1,6 +1,7 @@
 #include "ModuleKit/PermissionText.h"
 
 #include "KestovarCore/GraphemeText.h"
+#include "KestovarCore/Utf8.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -10,31 +11,16 @@
 namespace PermissionText {
 namespace {
 
-constexpr UChar32 kReplacement = 0xFFFD;
-
-// Decodes every scalar of `text`; an invalid sequence is one U+FFFD.
+// Every scalar of `text`; an invalid sequence is U+FFFD.
 template <typename Visit>
 void forEachScalar(std::string_view text, Visit visit) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    int32_t offset = 0;
-    while (offset < length) {
-        UChar32 scalar = 0;
-        U8_NEXT(bytes, offset, length, scalar);
-        visit(scalar < 0 ? kReplacement : scalar);
+    for (char32_t scalar : Utf8::scalars(text)) {
+        visit(static_cast<UChar32>(scalar));
     }
 }
 
 void appendScalar(std::string& out, UChar32 scalar) {
-    char buffer[U8_MAX_LENGTH];
-    int32_t length = 0;
-    UBool failed = false;
-    U8_APPEND(reinterpret_cast<uint8_t*>(buffer), length, U8_MAX_LENGTH, scalar, failed);
-    if (failed) {
-        out += "\xEF\xBF\xBD";
-        return;
-    }
-    out.append(buffer, static_cast<std::size_t>(length));
+    Utf8::append(out, static_cast<char32_t>(scalar));
 }
 
 bool isBidiControl(UChar32 scalar) {
