@@ -10,7 +10,7 @@ struct PermissionAgent {
     // A replacement tool input (answers to a question) in the reply.
     bool acceptsUpdatedInput = false;
 
-    static PermissionAgent claudeCode() { return {"Claude Code", true, true}; }
+    static PermissionAgent claude() { return {"Claude Code", true, true}; }
     static PermissionAgent codex() { return {"Codex", false, false}; }
 
     bool operator==(const PermissionAgent&) const = default;

@@ -10,7 +10,7 @@ using namespace std::chrono_literals;
 const Clock::TimePoint kArrival = Clock::TimePoint{} + 1'000'000s;
 
 PermissionSessionContext claudeSession() {
-    return {"Fix the cache", "kestovar", RoleColor::cyan, PermissionAgent::claudeCode(), std::nullopt};
+    return {"Fix the cache", "kestovar", RoleColor::cyan, PermissionAgent::claude(), std::nullopt};
 }
 
 HeldPermission readEvent(const json& event, const PermissionSessionContext& session = claudeSession()) {

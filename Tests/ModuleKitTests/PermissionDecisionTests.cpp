@@ -26,7 +26,7 @@ TEST(PermissionDecisionTests, RawTextsAndProfiles) {
     EXPECT_EQ(rawValue(PermissionDecision::dontAsk), "dontAsk");
     EXPECT_EQ(fromRaw<PermissionDecision>("deny"), PermissionDecision::deny);
     EXPECT_EQ(fromRaw<PermissionDecision>("dontask"), std::nullopt);
-    EXPECT_EQ(PermissionAgent::claudeCode(), (PermissionAgent{"Claude Code", true, true}));
+    EXPECT_EQ(PermissionAgent::claude(), (PermissionAgent{"Claude Code", true, true}));
     EXPECT_EQ(PermissionAgent::codex(), (PermissionAgent{"Codex", false, false}));
     EXPECT_EQ(PermissionReply::answered(PermissionDecision::dontAsk, false), PermissionDecision::allow);
     EXPECT_EQ(PermissionReply::answered(PermissionDecision::dontAsk, true), PermissionDecision::dontAsk);
@@ -34,7 +34,7 @@ TEST(PermissionDecisionTests, RawTextsAndProfiles) {
 }
 
 TEST(PermissionDecisionTests, AllowCarriesAnswersOnlyForAgentsThatTakeThem) {
-    auto claude = PermissionAgent::claudeCode();
+    auto claude = PermissionAgent::claude();
     auto codex = PermissionAgent::codex();
     EXPECT_EQ(reply(PermissionDecision::allow, claude), wrapped({{"behavior", "allow"}}));
     EXPECT_EQ(
@@ -62,13 +62,13 @@ TEST(PermissionDecisionTests, DontAskTakesTheFirstAllowRuleSuggestion) {
                                   {{"type", "addRules"}, {"behavior", "deny"}},
                                   chosen,
                                   {{"type", "addRules"}, {"behavior", "allow"}, {"destination", "session"}}};
-    EXPECT_EQ(reply(PermissionDecision::dontAsk, PermissionAgent::claudeCode(), {}, "Bash", suggestions),
+    EXPECT_EQ(reply(PermissionDecision::dontAsk, PermissionAgent::claude(), {}, "Bash", suggestions),
               wrapped({{"behavior", "allow"}, {"updatedPermissions", json::array({chosen})}}));
 }
 
 TEST(PermissionDecisionTests, DontAskBuildsASessionRuleForTheRawToolName) {
     std::vector<json> unusable{{{"type", "addRules"}, {"behavior", "deny"}}, {{"type", "addRules"}}};
-    auto object = reply(PermissionDecision::dontAsk, PermissionAgent::claudeCode(), {{"Proceed?", "Yes"}},
+    auto object = reply(PermissionDecision::dontAsk, PermissionAgent::claude(), {{"Proceed?", "Yes"}},
                         "mcp__github__create_issue", unusable);
     auto decision = object["hookSpecificOutput"]["decision"];
     EXPECT_EQ(decision["behavior"], "allow");
@@ -82,7 +82,7 @@ TEST(PermissionDecisionTests, DontAskBuildsASessionRuleForTheRawToolName) {
 TEST(PermissionDecisionTests, DenyIgnoresEverythingButTheReason) {
     std::vector<json> suggestions{{{"type", "addRules"}, {"behavior", "allow"}}};
     auto expected = wrapped({{"behavior", "deny"}, {"message", "Denied by the user on Kestovar"}});
-    EXPECT_EQ(reply(PermissionDecision::deny, PermissionAgent::claudeCode(), {{"Proceed?", "Yes"}}, "Bash",
+    EXPECT_EQ(reply(PermissionDecision::deny, PermissionAgent::claude(), {{"Proceed?", "Yes"}}, "Bash",
                     suggestions),
               expected);
     EXPECT_EQ(reply(PermissionDecision::deny, PermissionAgent::codex()), expected);

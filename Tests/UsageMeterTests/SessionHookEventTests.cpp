@@ -303,7 +303,7 @@ TEST(SessionHookEventTests, PermissionRequestFixturesBecomeHeldRequests) {
                                     {std::nullopt, std::nullopt, std::nullopt, agent, std::nullopt},
                                     Clock::TimePoint{}, [] { return std::string("new-id"); });
     };
-    const auto claude = hold("claude-PermissionRequest", PermissionAgent::claudeCode());
+    const auto claude = hold("claude-PermissionRequest", PermissionAgent::claude());
     EXPECT_EQ(claude.request.id, "new-id");
     EXPECT_EQ(claude.request.summary, "npm test -- --watch=false");
     EXPECT_EQ(claude.request.directory, "/home/dev/shop");
