@@ -8,13 +8,37 @@
 #include "../KestovarCoreTests/TemporaryFolder.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+using testing::HasSubstr;
 using testing::MatchesRegex;
 
 namespace {
+
+// A view whose event handler fails.
+class Faulty : public QObject {
+public:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::User) {
+            throw std::runtime_error("cannot draw /home/ada/notes.txt");
+        }
+        return QObject::event(event);
+    }
+};
+
+std::size_t occurrences(const std::string& text, std::string_view part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
 
 // Starting capture changes the whole process for good, so each test starts
 // it in a child and reads back what the child found.
@@ -70,6 +94,25 @@ TEST_F(StartCapturingTests, ACrashDuringStartUpLeavesAMarker) {
     EXPECT_TRUE(ChildProcess::diedBy(m_status, SIGSEGV)) << ChildProcess::describe(m_status);
     EXPECT_THAT(TemporaryFolder::read(folder / "logs" / "kestovar.log"),
                 MatchesRegex("epoch=[0-9]+ crash error signal name=SIGSEGV number=11\n.*"));
+}
+
+TEST_F(StartCapturingTests, AnExceptionLeavingTheEventLoopIsRecordedOnceAndEndsTheProcess) {
+    startInChild(folder / "logs", [] {
+        Faulty faulty;
+        QCoreApplication::postEvent(&faulty, new QEvent(QEvent::User));
+        // Nothing may catch it on the way out, not even the test framework.
+        [&]() noexcept { QCoreApplication::exec(); }();
+    });
+    EXPECT_TRUE(ChildProcess::diedBy(m_status, SIGABRT)) << ChildProcess::describe(m_status);
+    std::string text = TemporaryFolder::read(folder / "logs" / "kestovar.log");
+    // Seen by the application first and then left uncaught: one block.
+    EXPECT_THAT(text, HasSubstr(" crash error exception origin=reportException name=runtime_error\n"
+                                "  reason: cannot draw ~/…\n"));
+    EXPECT_EQ(occurrences(text, "end of exception"), 1u) << text;
+    EXPECT_THAT(text, MatchesRegex("(.*\n)*epoch=[0-9]+ crash error signal name=SIGABRT number=6\n"
+                                   "  last exception thrown at .*: runtime_error: cannot draw ~/…\n"
+                                   "  addresses:( 0x[0-9a-f]+)+\n"))
+        << text;
 }
 
 } // namespace

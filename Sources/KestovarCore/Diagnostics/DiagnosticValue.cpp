@@ -27,11 +27,19 @@ std::string demangled(const char* mangled) {
     return status == 0 && name ? std::string(name.get()) : std::string(mangled);
 }
 
+// Also without ABI tags: "failure[abi:cxx11]" is the type "failure".
 std::string withoutTemplateArguments(std::string_view name) {
     std::string result;
     int depth = 0;
-    for (char c : name) {
-        if (c == '<') {
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (depth == 0 && name.substr(i).starts_with("[abi:")) {
+            std::size_t close = name.find(']', i);
+            if (close == std::string_view::npos) {
+                break;
+            }
+            i = close;
+        } else if (c == '<') {
             ++depth;
         } else if (c == '>' && depth > 0) {
             --depth;

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 using namespace std::chrono;
@@ -298,6 +299,34 @@ TEST_F(CrashSignalTests, ABreakpointTrapIsNotSwallowed) {
     });
     EXPECT_TRUE(ChildProcess::diedBy(status, SIGTRAP)) << ChildProcess::describe(status);
     EXPECT_THAT(marker(), isMarker("SIGTRAP", 5));
+}
+
+// Each frame is kept: the compiler cannot see that the recursion never ends.
+[[gnu::noinline]] std::size_t recurse(std::size_t depth) {
+    volatile char frame[512];
+    frame[depth % sizeof frame] = 1;
+    if (depth == 0) {
+        return 0;
+    }
+    return recurse(depth + 1) + frame[0];
+}
+
+TEST_F(CrashSignalTests, AStackOverflowIsHandledOnTheAlternateStack) {
+    int status = crashInChild([] { (void)recurse(1); });
+    EXPECT_TRUE(ChildProcess::diedBy(status, SIGSEGV)) << ChildProcess::describe(status);
+    EXPECT_THAT(marker(), isMarker("SIGSEGV", 11));
+}
+
+TEST_F(CrashSignalTests, AFaultOnAnotherThreadLeavesTheMarker) {
+    int status = crashInChild([] {
+        std::thread worker([] {
+            void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            *static_cast<volatile int*>(page) = 1;
+        });
+        worker.join();
+    });
+    EXPECT_TRUE(ChildProcess::diedBy(status, SIGSEGV)) << ChildProcess::describe(status);
+    EXPECT_THAT(marker(), isMarker("SIGSEGV", 11));
 }
 
 TEST_F(CrashSignalTests, ASignalSentByAnotherProcessStillEndsIt) {

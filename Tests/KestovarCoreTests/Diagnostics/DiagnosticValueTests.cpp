@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <ios>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -160,6 +161,8 @@ TEST(DiagnosticValueTests, ErrorTypeNameIsTheInnermostSafeName) {
     EXPECT_EQ(DiagnosticValue::errorTypeName(typeid(Store::Failure)), "Failure");
     EXPECT_EQ(DiagnosticValue::errorTypeName(typeid(std::filesystem::filesystem_error)), "filesystem_error");
     EXPECT_EQ(DiagnosticValue::errorTypeName(typeid(std::optional<Store::Failure>)), "optional");
+    // The library's ABI tag is not part of the name.
+    EXPECT_EQ(DiagnosticValue::errorTypeName(typeid(std::ios_base::failure)), "failure");
     auto lambda = [] {};
     EXPECT_EQ(DiagnosticValue::errorTypeName(typeid(lambda)), "Error");
 }
