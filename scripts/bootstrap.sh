@@ -14,7 +14,7 @@ packages=(
   libxcb1-dev libxcb-ewmh-dev libxcb-xinput-dev libxcb-keysyms1-dev libxcb-shape0-dev
   libsecret-1-dev libcanberra-dev
   # runtime tools and X11 test tools
-  zip xvfb xdotool x11-utils xauth
+  zip unzip xvfb xdotool x11-utils xauth
 )
 
 missing=()

@@ -121,6 +121,18 @@ TEST(ShellTests, AGivenEnvironmentReplacesTheInheritedOne) {
     EXPECT_NE(inherited->output.find("KESTOVAR_SHELL_PROBE=inherited\n"), std::string::npos);
 }
 
+TEST(ShellTests, TheChildStartsInTheGivenWorkingFolder) {
+    const auto folder = fs::canonical(fs::temp_directory_path());
+    auto result = Shell::run("/bin/pwd", {"-P"}, 30, std::nullopt, folder);
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result->output, folder.string() + "\n");
+
+    auto missing = Shell::run("/bin/pwd", {}, 30, std::nullopt, folder / "kestovar-no-such-folder");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().code, ENOENT);
+    EXPECT_FALSE(Shell::run("/bin/pwd", {}, 30, std::nullopt, std::string("/tm\0p", 5)).ok());
+}
+
 TEST(ShellTests, TheChildGetsDefaultSignalsNoInputAndItsOwnGroup) {
     (void)sh("true"); // by now SIGPIPE is ignored in this process
     struct sigaction current {};

@@ -147,13 +147,15 @@ std::int32_t statusOf(int waitStatus) {
 } // namespace
 
 Result<Outcome> run(const std::string& executable, const std::vector<std::string>& arguments, double timeout,
-                    const std::optional<Environment>& environment) {
+                    const std::optional<Environment>& environment,
+                    const std::filesystem::path& workingDirectory) {
     ignoreSigpipeOnce();
 
     // Texts that C strings would silently cut, or a name that would become
     // another variable, are refused before anything starts.
-    bool malformed =
-        executable.empty() || hasNul(executable) || std::any_of(arguments.begin(), arguments.end(), hasNul);
+    bool malformed = executable.empty() || hasNul(executable) ||
+                     std::any_of(arguments.begin(), arguments.end(), hasNul) ||
+                     hasNul(workingDirectory.native());
     std::vector<std::string> variables;
     if (environment) {
         for (const auto& [name, value] : *environment) {
@@ -195,6 +197,9 @@ Result<Outcome> run(const std::string& executable, const std::vector<std::string
     ::posix_spawn_file_actions_adddup2(&setup.actions, input.get(), STDIN_FILENO);
     ::posix_spawn_file_actions_adddup2(&setup.actions, out.write.get(), STDOUT_FILENO);
     ::posix_spawn_file_actions_adddup2(&setup.actions, err.write.get(), STDERR_FILENO);
+    if (!workingDirectory.empty()) {
+        ::posix_spawn_file_actions_addchdir_np(&setup.actions, workingDirectory.c_str());
+    }
     // Own process group, so that a time-out reaches the tool's own children too;
     // a clean signal mask and default dispositions (our ignored SIGPIPE included).
     sigset_t noSignals;

@@ -4,6 +4,7 @@
 #include "KestovarCore/Result.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -36,13 +37,16 @@ struct Outcome {
 //   is not an error. No signal is sent once the child has been reaped.
 // - A grandchild that keeps a pipe open is waited for at most 1 s after the
 //   child has exited; whatever it writes later is lost.
+// - `workingDirectory`, when not empty, is the child's current folder.
 // - The error is the launch failure only (missing or not executable file,
-//   a NUL byte inside a text, or "=" in a variable name).
+//   a NUL byte inside a text, "=" in a variable name, or a working folder
+//   that cannot be entered).
 //
 // Sets SIGPIPE to ignored for the whole process on first use; children get
 // every signal back at its default.
 Result<Outcome> run(const std::string& executable, const std::vector<std::string>& arguments, double timeout,
-                    const std::optional<Environment>& environment = std::nullopt);
+                    const std::optional<Environment>& environment = std::nullopt,
+                    const std::filesystem::path& workingDirectory = {});
 
 // The first candidate that is an executable regular file, in list order. No
 // tilde expansion, no PATH search.
