@@ -80,14 +80,14 @@ std::string repair(std::string_view bytes) {
     return text;
 }
 
-std::vector<char32_t> scalars(std::string_view bytes) {
-    std::vector<char32_t> result;
+std::vector<ScalarSpan> scalarSpans(std::string_view bytes) {
+    std::vector<ScalarSpan> result;
     result.reserve(bytes.size());
     std::size_t subpart = 0;
     for (std::size_t pos = 0; pos < bytes.size();) {
         std::size_t length = validSequence(bytes, pos, subpart);
         if (length == 0) {
-            result.push_back(U'\uFFFD');
+            result.push_back({U'\uFFFD', pos, subpart});
             pos += subpart;
             continue;
         }
@@ -96,8 +96,17 @@ std::vector<char32_t> scalars(std::string_view bytes) {
         for (std::size_t i = 1; i < length; ++i) {
             scalar = (scalar << 6) | (static_cast<std::uint8_t>(bytes[pos + i]) & 0x3F);
         }
-        result.push_back(scalar);
+        result.push_back({scalar, pos, length});
         pos += length;
+    }
+    return result;
+}
+
+std::vector<char32_t> scalars(std::string_view bytes) {
+    std::vector<char32_t> result;
+    result.reserve(bytes.size());
+    for (const ScalarSpan& span : scalarSpans(bytes)) {
+        result.push_back(span.scalar);
     }
     return result;
 }

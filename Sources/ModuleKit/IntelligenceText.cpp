@@ -1,8 +1,7 @@
 #include "ModuleKit/IntelligenceText.h"
 
 #include "KestovarCore/GraphemeText.h"
-
-#include <unicode/utf8.h>
+#include "KestovarCore/Utf8.h"
 
 #include <cstdint>
 #include <vector>
@@ -17,10 +16,7 @@ bool isLineBreak(std::string_view character) {
     if (character.empty()) {
         return false;
     }
-    const auto* bytes = reinterpret_cast<const uint8_t*>(character.data());
-    int32_t offset = 0;
-    UChar32 scalar = 0;
-    U8_NEXT(bytes, offset, static_cast<int32_t>(character.size()), scalar);
+    const char32_t scalar = Utf8::scalars(character).front();
     return (scalar >= 0x0A && scalar <= 0x0D) || scalar == 0x85 || scalar == 0x2028 || scalar == 0x2029;
 }
 

@@ -4,7 +4,6 @@
 #include "KestovarCore/Utf8.h"
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include <cstdio>
 
@@ -97,16 +96,10 @@ template <typename IsTrimmed>
 std::string trimWhere(std::string_view text, IsTrimmed isTrimmed) {
     std::size_t first = text.size();
     std::size_t last = 0;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    int32_t offset = 0;
-    while (offset < length) {
-        int32_t start = offset;
-        UChar32 scalar = 0;
-        U8_NEXT(bytes, offset, length, scalar);
-        if (scalar < 0 || !isTrimmed(scalar)) {
-            first = std::min(first, static_cast<std::size_t>(start));
-            last = static_cast<std::size_t>(offset);
+    for (const Utf8::ScalarSpan& span : Utf8::scalarSpans(text)) {
+        if (span.scalar == U'\uFFFD' || !isTrimmed(static_cast<UChar32>(span.scalar))) {
+            first = std::min(first, span.offset);
+            last = span.offset + span.length;
         }
     }
     if (first >= last) {

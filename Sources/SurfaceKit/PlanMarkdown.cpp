@@ -1,9 +1,9 @@
 #include "SurfaceKit/PlanMarkdown.h"
 
 #include "KestovarCore/GraphemeText.h"
+#include "KestovarCore/Utf8.h"
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <span>
@@ -18,15 +18,9 @@ constexpr int kMaxDepth = 3;
 
 // A character is trimmed only when it is one scalar: a space separator or tab.
 bool isTrimmable(std::string_view character) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(character.data());
-    const auto length = static_cast<int32_t>(character.size());
-    int32_t i = 0;
-    UChar32 c = 0;
-    U8_NEXT(bytes, i, length, c);
-    if (i != length || c < 0) {
-        return false;
-    }
-    return c == U'\t' || u_charType(c) == U_SPACE_SEPARATOR;
+    const std::vector<char32_t> scalars = Utf8::scalars(character);
+    return scalars.size() == 1 &&
+           (scalars[0] == U'\t' || u_charType(static_cast<UChar32>(scalars[0])) == U_SPACE_SEPARATOR);
 }
 
 Slice trimmed(Slice line) {

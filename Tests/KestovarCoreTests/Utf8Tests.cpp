@@ -64,6 +64,12 @@ TEST(Utf8ScalarTests, DecodesEachLength) {
     EXPECT_EQ(Utf8::scalars("\xE2\x82\x78"), (std::vector<char32_t>{U'\uFFFD', U'x'}));
 }
 
+TEST(Utf8ScalarTests, SpansCoverEveryByteOnce) {
+    EXPECT_EQ(
+        Utf8::scalarSpans("a\xE2\x82\xAC\xE2\x82x"),
+        (std::vector<Utf8::ScalarSpan>{{U'a', 0, 1}, {U'\u20AC', 1, 3}, {U'\uFFFD', 4, 2}, {U'x', 6, 1}}));
+}
+
 TEST(Utf8ScalarTests, AppendReplacesWhatIsNoScalar) {
     std::string text;
     for (char32_t value : {char32_t(0xD800), char32_t(0xDFFF), char32_t(0x110000), char32_t(0x7FFFFFFF)}) {

@@ -7,7 +7,6 @@
 #include <unicode/bytestream.h>
 #include <unicode/casemap.h>
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -353,17 +352,11 @@ std::string collapsedWhitespace(std::string_view text) {
             piece.clear();
         }
     };
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    int32_t i = 0;
-    while (i < length) {
-        int32_t start = i;
-        UChar32 c = 0;
-        U8_NEXT(bytes, i, length, c);
-        if (c >= 0 && isWhitespace(c)) {
+    for (const Utf8::ScalarSpan& span : Utf8::scalarSpans(text)) {
+        if (isWhitespace(static_cast<UChar32>(span.scalar))) {
             endPiece();
         } else {
-            piece.append(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
+            piece.append(text.substr(span.offset, span.length));
         }
     }
     endPiece();
