@@ -14,5 +14,10 @@ struct IoError {
     bool operator==(const IoError&) const = default;
 };
 
+// The errno value, so a log line can name the failure without its path.
+inline int diagnosticErrorCode(const IoError& error) {
+    return error.code;
+}
+
 // The one place where an errno becomes an IoError.
 IoError ioError(std::filesystem::path path, int code, std::string operation);
