@@ -48,6 +48,7 @@ private:
     Result<void> writeLocked(); // needs m_mutex held
 
     const std::filesystem::path m_file;
+    // Held across each write, so the files land in the order of the changes.
     mutable std::mutex m_mutex;
     std::map<std::string, UserDefaultsValue, std::less<>> m_values;  // guarded by m_mutex
     std::map<std::string, nlohmann::json, std::less<>> m_unreadable; // guarded by m_mutex
