@@ -96,7 +96,7 @@ enum class Copy { copied, absent };
 Result<Copy> copyRegularFile(const fs::path& from, const fs::path& to, bool refuseCoreDumps) {
     Descriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
     if (!in.valid()) {
-        if (errno == ENOENT || errno == ELOOP) {
+        if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP) {
             return Copy::absent;
         }
         return ioError(from, errno, "open");

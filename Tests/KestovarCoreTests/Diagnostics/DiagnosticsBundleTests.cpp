@@ -236,6 +236,17 @@ TEST_F(DiagnosticsBundleStageTests, NoReportsAndOnlyTheCurrentLog) {
     EXPECT_EQ(TemporaryFolder::mode(staging / "about.txt"), 0600u);
 }
 
+TEST_F(DiagnosticsBundleStageTests, MissingLogsAreNoFailure) {
+    for (const fs::path& missing : {root / "no-logs", root / "logs" / "kestovar.log"}) {
+        fs::remove_all(staging);
+        fs::create_directories(logs);
+        TemporaryFolder::put(logs / "kestovar.log", "x", 0600);
+        auto staged = DiagnosticsBundle::stage(staging, missing, {}, "about\n");
+        ASSERT_TRUE(staged.ok()) << missing << ": " << staged.error().message();
+        EXPECT_EQ(entries(staging), std::vector<std::string>{"about.txt"});
+    }
+}
+
 TEST_F(DiagnosticsBundleStageTests, TheFiveNewestReportsOfSeven) {
     TemporaryFolder::put(logs / "kestovar.log", "now\n", 0600);
     TemporaryFolder::put(logs / "kestovar.1.log", std::string(200'000, 'x'), 0600);
