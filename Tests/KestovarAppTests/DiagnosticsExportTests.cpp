@@ -63,8 +63,8 @@ protected:
             clock,
             DiagnosticTimeZone::fixed(1h),
             accessibility,
-            claudeHooks,
-            codexHooks,
+            &claudeHooks,
+            &codexHooks,
             commands,
             clock,
             desktop,
@@ -157,6 +157,9 @@ TEST_F(DiagnosticsExportTests, AboutFactsFollowTheirSources) {
     EXPECT_EQ(facts[8].value, "not connected");
     EXPECT_EQ(facts[9].value, "connected");
     EXPECT_EQ(facts[10].value, "on");
+
+    bare.claudeHooks = nullptr; // no installer yet
+    EXPECT_EQ(Diagnostics::aboutFacts(bare)[8].value, "not connected");
 }
 
 TEST_F(DiagnosticsExportTests, ASuccessfulExportCarriesEverythingAndShowsTheArchivesFolder) {

@@ -22,8 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string connected(const AgentHookInstallation& hooks) {
-    return hooks.isInstalled() ? "connected" : "not connected";
+std::string connected(const AgentHookInstallation* hooks) {
+    return hooks && hooks->isInstalled() ? "connected" : "not connected";
 }
 
 // A folder only this user can enter: the temporary folder is shared.

@@ -23,8 +23,9 @@ struct DiagnosticsServices {
     const Clock& clock;
     DiagnosticTimeZone timeZone; // the user's, following its changes
     const AccessibilityAuthorization& accessibility;
-    const AgentHookInstallation& claudeHooks;
-    const AgentHookInstallation& codexHooks;
+    // Null until the agent's hook installer exists: "not connected".
+    const AgentHookInstallation* claudeHooks;
+    const AgentHookInstallation* codexHooks;
     CommandRunner& commands;
     Scheduler& scheduler; // timers and the way back to the main thread
     DiagnosticsDesktop& desktop;
