@@ -1,13 +1,9 @@
 #include "Settings/NotchArrangement.h"
 
+#include "ModuleGroupShorthand.h"
+
 #include <gtest/gtest.h>
 
-namespace {
-constexpr auto agents = ModuleGroup::agents;
-constexpr auto code = ModuleGroup::code;
-constexpr auto none = ModuleGroup::none;
-constexpr auto sys = ModuleGroup::system;
-} // namespace
 using Indices = std::vector<int>;
 using IDs = std::vector<std::string>;
 

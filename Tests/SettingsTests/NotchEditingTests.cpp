@@ -1,14 +1,10 @@
 #include "Settings/NotchEditing.h"
 
+#include "ModuleGroupShorthand.h"
+
 #include <gtest/gtest.h>
 
 using IDs = std::vector<std::string>;
-namespace {
-constexpr auto agents = ModuleGroup::agents;
-constexpr auto code = ModuleGroup::code;
-constexpr auto none = ModuleGroup::none;
-constexpr auto sys = ModuleGroup::system;
-} // namespace
 
 TEST(NotchEditingTests, MergingKeepsInvisibleEntriesBehindTheirPredecessor) {
     struct Case {

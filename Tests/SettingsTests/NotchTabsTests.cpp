@@ -1,14 +1,10 @@
 #include "Settings/NotchTabs.h"
 
+#include "ModuleGroupShorthand.h"
+
 #include <gtest/gtest.h>
 
 using Tabs = std::vector<std::vector<int>>;
-namespace {
-constexpr auto agents = ModuleGroup::agents;
-constexpr auto code = ModuleGroup::code;
-constexpr auto none = ModuleGroup::none;
-constexpr auto sys = ModuleGroup::system;
-} // namespace
 
 TEST(NotchTabsTests, GroupsShareATabAndSystemMembersFormTheStrip) {
     struct Case {

@@ -6,16 +6,12 @@
 #include "KestovarCore/Preferences/InMemoryUserDefaults.h"
 #include "KestovarCore/Preferences/PreferencesMigration.h"
 
+#include "ModuleGroupShorthand.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-namespace {
-constexpr auto agents = ModuleGroup::agents;
-constexpr auto code = ModuleGroup::code;
-constexpr auto none = ModuleGroup::none;
-constexpr auto sys = ModuleGroup::system;
-} // namespace
 using IDs = std::vector<std::string>;
 
 namespace {
