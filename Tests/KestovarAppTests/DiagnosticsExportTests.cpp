@@ -193,6 +193,16 @@ TEST_F(DiagnosticsExportTests, ASuccessfulExportCarriesEverythingAndShowsTheArch
                 HasSubstr("just.before.export"));
 }
 
+TEST_F(DiagnosticsExportTests, WithoutASinkTheLogFilesAreStillCarried) {
+    fs::create_directories(logs);
+    TemporaryFolder::put(logs / "kestovar.log", "from an earlier run\n", 0600);
+    auto written = Diagnostics::writeArchive(destination, "about\n", services(zip));
+    ASSERT_TRUE(written.ok()) << written.error().message();
+    EXPECT_EQ(*written, 0);
+    EXPECT_EQ(unzip({"-p", destination.string(), "Kestovar-diagnostics-2025-03-07-0905/kestovar.log"}).output,
+              "from an earlier run\n");
+}
+
 TEST_F(DiagnosticsExportTests, StagingHappensInAPrivateFolder) {
     fs::path seen;
     mode_t mode = 0;
@@ -266,6 +276,39 @@ TEST_F(DiagnosticsDialogTests, TheSaveDialogOffersOnlyZipArchivesUnderTheDefault
     EXPECT_TRUE(
         dialog->selectedFiles().front().endsWith(QStringLiteral("/Kestovar-diagnostics-2025-03-07-0905.zip")))
         << dialog->selectedFiles().front().toStdString();
+}
+
+TEST_F(DiagnosticsDialogTests, ACancelledDialogDoesNothing) {
+    FakeCommandRunner runner;
+    DiagnosticsServices export_ = services(runner);
+    QWidget window;
+    Diagnostics::exportDiagnostics(&window, KestovarSettings{}, export_);
+    auto* dialog = window.findChild<QFileDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->reject();
+    clock.runDue();
+    EXPECT_TRUE(runner.commands().empty());
+    EXPECT_TRUE(logger.recentLines().empty());
+    EXPECT_TRUE(desktop.shownFolders.empty());
+}
+
+TEST_F(DiagnosticsDialogTests, AChosenFileIsExportedWithTheSettingsOfTheCall) {
+    KestovarSettings settings;
+    settings.language = AppLanguage::spanish;
+    DiagnosticsServices export_ = services(zip);
+    QWidget window;
+    Diagnostics::exportDiagnostics(&window, settings, export_);
+    auto* dialog = window.findChild<QFileDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->selectFile(QString::fromStdString((documents / "for support").string()));
+    static_cast<QDialog*>(dialog)->accept(); // as the Save button does
+    clock.runDue();
+
+    const fs::path archive = documents / "for support.zip"; // the dialog's default suffix
+    EXPECT_EQ(desktop.shownFolders, std::vector<fs::path>{documents});
+    const std::string about = unzip({"-p", archive.string(), "for support/about.txt"}).output;
+    EXPECT_THAT(about, HasSubstr("\n  language: spanish\n"));
+    EXPECT_THAT(about, HasSubstr("\ngenerated: 2025-03-07T09:05:00.000+01:00\n"));
 }
 
 TEST_F(DiagnosticsDialogTests, TheFailureAlertIsAWarningWithOneButton) {
