@@ -12,6 +12,5 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     std::unique_ptr<KestovarApplication> application = Diagnostics::startCapturing(argc, argv);
-    KestovarApp::main(*application);
-    return 0;
+    return KestovarApp::main(*application);
 }
