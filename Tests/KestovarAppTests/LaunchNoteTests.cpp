@@ -8,6 +8,7 @@
 #include "KestovarCore/FakeAgentHookInstallation.h"
 #include "KestovarCore/FakeCommandRunner.h"
 #include "KestovarCore/ManualClock.h"
+#include "KestovarCore/Preferences/FileUserDefaults.h"
 #include "KestovarCore/Preferences/InMemoryUserDefaults.h"
 #include "../KestovarCoreTests/TemporaryFolder.h"
 
@@ -120,6 +121,22 @@ TEST_F(LaunchNoteTests, ANewerReportIsLoggedOnceAndRemembered) {
     EXPECT_EQ(crashLines(),
               std::vector<std::string>{" crash error previous.run.crashed report=Kestovar-later.ips"});
     EXPECT_EQ(remembered(), kNoon + 1s);
+}
+
+TEST_F(LaunchNoteTests, AReportIsLoggedOnceThoughItsDateComesBackFromTheFileSlightlyEarlier) {
+    // Stored as a double, this date reads back 43 ns early.
+    auto stored = FileUserDefaults::open(root.path(), FileUserDefaults::kStandardDomain);
+    ASSERT_TRUE(stored.ok());
+    FileUserDefaults& file = **stored;
+    file.set(kKey, kNoon);
+    addReport("Kestovar-later.ips", kNoon + 1s + 997ns);
+    for (int launch = 0; launch < 3; ++launch) {
+        auto reopened = FileUserDefaults::open(root.path(), FileUserDefaults::kStandardDomain);
+        ASSERT_TRUE(reopened.ok());
+        Diagnostics::checkPreviousRun(kNoon + 1h, **reopened, reports, logger);
+    }
+    EXPECT_EQ(crashLines(),
+              std::vector<std::string>{" crash error previous.run.crashed report=Kestovar-later.ips"});
 }
 
 TEST_F(LaunchNoteTests, WithARememberedDateAndNoReportsNothingIsStored) {

@@ -80,7 +80,7 @@ PreviousRunCheck previousRun(const std::vector<CrashReportFile>& reports, std::o
     if (!lastSeen) {
         return PreviousRunCheck::firstRun(newestReport ? newestReport->modified : launchedAt);
     }
-    if (newestReport && newestReport->modified > *lastSeen) {
+    if (newestReport && newestReport->modified - *lastSeen > kRememberedDatePrecision) {
         return PreviousRunCheck::crashed(*newestReport);
     }
     return PreviousRunCheck::nothingNew();

@@ -35,6 +35,10 @@ std::vector<CrashReportFile> list(const std::filesystem::path& directory);
 // Newest first, at most `limit` (none for a negative limit).
 std::vector<CrashReportFile> newest(std::vector<CrashReportFile> reports, std::int64_t limit);
 
+// A remembered date comes back from the user defaults as a double, off by up
+// to a few tenths of a microsecond; a report is newer only beyond this.
+constexpr std::chrono::microseconds kRememberedDatePrecision{1};
+
 // Only the single newest report is ever reported; reports present on a first
 // run never are.
 PreviousRunCheck previousRun(const std::vector<CrashReportFile>& reports, std::optional<TimePoint> lastSeen,
