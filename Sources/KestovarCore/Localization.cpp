@@ -1,7 +1,8 @@
 #include "KestovarCore/Localization.h"
 
+#include "KestovarCore/ProcessEnvironment.h"
+
 #include <algorithm>
-#include <cstdlib>
 #include <mutex>
 
 namespace {
@@ -15,13 +16,6 @@ struct State {
 State& state() {
     static State instance;
     return instance;
-}
-
-std::optional<std::string> processEnvironment(const std::string& name) {
-    if (const char* value = std::getenv(name.c_str())) {
-        return std::string(value);
-    }
-    return std::nullopt;
 }
 
 // "pt_BR.UTF-8" gives "pt-BR", "sr_RS@latin" gives "sr-RS"; "C", "POSIX" and
@@ -80,7 +74,7 @@ Localization::Environment Localization::currentEnvironment() {
     if (state().environment) {
         return state().environment;
     }
-    return processEnvironment;
+    return ProcessEnvironment::variable;
 }
 
 std::vector<std::string> Localization::systemPreferredLanguages(const Environment& environment) {

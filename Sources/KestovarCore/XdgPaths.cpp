@@ -1,19 +1,14 @@
 #include "KestovarCore/XdgPaths.h"
 
+#include "KestovarCore/ProcessEnvironment.h"
+
 #include <pwd.h>
 #include <unistd.h>
-
-#include <cstdlib>
 
 XdgPaths::XdgPaths(Environment environment) : m_environment(std::move(environment)) {}
 
 XdgPaths XdgPaths::fromProcessEnvironment() {
-    return XdgPaths([](const std::string& name) -> std::optional<std::string> {
-        if (const char* value = std::getenv(name.c_str())) {
-            return std::string(value);
-        }
-        return std::nullopt;
-    });
+    return XdgPaths(ProcessEnvironment::variable);
 }
 
 std::filesystem::path XdgPaths::home() const {

@@ -1,6 +1,7 @@
 #include "KestovarCore/Diagnostics/CrashReportText.h"
 
 #include "KestovarCore/GraphemeText.h"
+#include "KestovarCore/ProcessEnvironment.h"
 
 #include <algorithm>
 #include <cstring>
@@ -248,12 +249,7 @@ PersonalPaths PersonalPaths::fromEnvironment(const XdgPaths::Environment& enviro
 }
 
 PersonalPaths PersonalPaths::fromProcessEnvironment() {
-    return fromEnvironment([](const std::string& name) -> std::optional<std::string> {
-        if (const char* value = std::getenv(name.c_str())) {
-            return std::string(value);
-        }
-        return std::nullopt;
-    });
+    return fromEnvironment(ProcessEnvironment::variable);
 }
 
 std::size_t redact(std::string_view text, char* into, std::size_t from, std::size_t to,
