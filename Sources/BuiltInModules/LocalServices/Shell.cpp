@@ -1,5 +1,6 @@
 #include "BuiltInModules/LocalServices/Shell.h"
 
+#include "KestovarCore/FileDescriptor.h"
 #include "KestovarCore/Utf8.h"
 
 #include <algorithm>
@@ -43,31 +44,9 @@ bool hasNul(const std::string& text) {
     return text.find('\0') != std::string::npos;
 }
 
-// Closes a descriptor once, on every path out.
-class Descriptor {
-public:
-    Descriptor() = default;
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor() { reset(); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-    void reset(int fd = -1) {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-        m_fd = fd;
-    }
-
-private:
-    int m_fd = -1;
-};
-
 struct Pipe {
-    Descriptor read;
-    Descriptor write;
+    FileDescriptor read;
+    FileDescriptor write;
 };
 
 int makePipe(Pipe& pipe) {
@@ -188,7 +167,7 @@ Result<Outcome> run(const std::string& executable, const std::vector<std::string
     if (int code = makePipe(err); code != 0) {
         return ioError(executable, code, "pipe");
     }
-    Descriptor input(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    FileDescriptor input(::open("/dev/null", O_RDONLY | O_CLOEXEC));
     if (!input.valid()) {
         return ioError("/dev/null", errno, "open");
     }
@@ -234,7 +213,7 @@ Result<Outcome> run(const std::string& executable, const std::vector<std::string
 
     ::fcntl(out.read.get(), F_SETFL, O_NONBLOCK);
     ::fcntl(err.read.get(), F_SETFL, O_NONBLOCK);
-    Descriptor exitNotice(pidfdOpen(pid)); // readable once the child has exited
+    FileDescriptor exitNotice(pidfdOpen(pid)); // readable once the child has exited
 
     std::string output;
     std::string errorOutput;
@@ -295,7 +274,7 @@ Result<Outcome> run(const std::string& executable, const std::vector<std::string
         }
         std::array<pollfd, 3> fds{};
         nfds_t count = 0;
-        for (const Descriptor* fd : {&out.read, &err.read, &exitNotice}) {
+        for (const FileDescriptor* fd : {&out.read, &err.read, &exitNotice}) {
             if (fd->valid()) {
                 fds[count++] = pollfd{fd->get(), POLLIN, 0};
             }

@@ -4,6 +4,7 @@
 #include "KestovarCore/Diagnostics/CrashReports.h"
 #include "KestovarCore/Diagnostics/DiagnosticRotation.h"
 #include "KestovarCore/Diagnostics/DiagnosticValue.h"
+#include "KestovarCore/FileDescriptor.h"
 #include "KestovarCore/KestovarSettings.h"
 
 #include <fcntl.h>
@@ -26,30 +27,6 @@ constexpr mode_t kCopyMode = 0600;
 constexpr std::string_view kElfMagic = "\x7f"
                                        "ELF";
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-    // Closes now, so that a failed close is seen.
-    int close() {
-        const int result = ::close(m_fd);
-        m_fd = -1;
-        return result;
-    }
-
-private:
-    int m_fd;
-};
-
 Result<void> writeAll(int fd, std::string_view bytes, const fs::path& path) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -65,7 +42,7 @@ Result<void> writeAll(int fd, std::string_view bytes, const fs::path& path) {
 }
 
 Result<void> writeNewFile(const fs::path& path, std::string_view bytes) {
-    Descriptor out(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kCopyMode));
+    FileDescriptor out(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kCopyMode));
     if (!out.valid()) {
         return ioError(path, errno, "create");
     }
@@ -94,7 +71,7 @@ enum class Copy { copied, absent };
 // (what a core dump is) counts as absent too: it may hold any memory of the
 // process and never goes into an archive meant to be sent away.
 Result<Copy> copyRegularFile(const fs::path& from, const fs::path& to, bool refuseCoreDumps) {
-    Descriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+    FileDescriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
     if (!in.valid()) {
         if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP) {
             return Copy::absent;
@@ -117,7 +94,7 @@ Result<Copy> copyRegularFile(const fs::path& from, const fs::path& to, bool refu
         std::string_view(buffer.data(), static_cast<std::size_t>(n)).starts_with(kElfMagic)) {
         return Copy::absent;
     }
-    Descriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kCopyMode));
+    FileDescriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kCopyMode));
     if (!out.valid()) {
         return ioError(to, errno, "create");
     }

@@ -1,5 +1,6 @@
 #include "KestovarCore/Preferences/FileUserDefaults.h"
 
+#include "KestovarCore/FileDescriptor.h"
 #include "KestovarCore/JsonAccess.h"
 #include "KestovarCore/SecretFile.h"
 #include "KestovarCore/XdgPaths.h"
@@ -21,46 +22,39 @@ bool isPlainName(std::string_view domain) {
 // The whole file; nothing (with `code` 0) when it does not exist.
 Result<std::optional<std::string>> readFile(const std::filesystem::path& file) {
     // O_NONBLOCK: a FIFO put in the file's place must not hang the launch.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
+    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.valid()) {
         if (errno == ENOENT) {
             return std::optional<std::string>();
         }
         return ioError(file, errno, "open");
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        const int code = errno;
-        ::close(fd);
-        return ioError(file, code, "stat");
+    if (::fstat(fd.get(), &info) != 0) {
+        return ioError(file, errno, "stat");
     }
     if (!S_ISREG(info.st_mode) ||
         static_cast<std::uintmax_t>(info.st_size) > FileUserDefaults::kMaxFileSize) {
-        ::close(fd);
         return ioError(file, S_ISREG(info.st_mode) ? EFBIG : EINVAL, "open");
     }
     std::string bytes;
     char buffer[16384];
     for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        const ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
         if (count < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            const int code = errno;
-            ::close(fd);
-            return ioError(file, code, "read");
+            return ioError(file, errno, "read");
         }
         if (count == 0) {
             break;
         }
         bytes.append(buffer, static_cast<std::size_t>(count));
         if (bytes.size() > FileUserDefaults::kMaxFileSize) {
-            ::close(fd);
             return ioError(file, EFBIG, "read");
         }
     }
-    ::close(fd);
     return std::optional<std::string>(std::move(bytes));
 }
 
