@@ -84,11 +84,7 @@ protected:
     }
     void addReport(const std::string& name, seconds age) {
         TemporaryFolder::put(reports / name, "{\"crash\":1}", 0600);
-        const auto modified = kNow - age;
-        timespec times[2];
-        times[0].tv_sec = times[1].tv_sec = modified.time_since_epoch().count();
-        times[0].tv_nsec = times[1].tv_nsec = 0;
-        ::utimensat(AT_FDCWD, (reports / name).c_str(), times, 0);
+        TemporaryFolder::setModified(reports / name, kNow - age);
     }
     std::string lastLine() const {
         const auto lines = logger.recentLines();

@@ -60,13 +60,8 @@ protected:
         };
     }
     void addReport(const std::string& name, TimePoint modified) {
-        const fs::path file = reports / name;
-        TemporaryFolder::put(file, "{}", 0600);
-        const auto since = modified.time_since_epoch();
-        timespec times[2];
-        times[0].tv_sec = times[1].tv_sec = duration_cast<seconds>(since).count();
-        times[0].tv_nsec = times[1].tv_nsec = (duration_cast<nanoseconds>(since) % 1s).count();
-        ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+        TemporaryFolder::put(reports / name, "{}", 0600);
+        TemporaryFolder::setModified(reports / name, modified);
     }
     void check(TimePoint launchedAt = kNoon) {
         Diagnostics::checkPreviousRun(launchedAt, defaults, reports, logger);

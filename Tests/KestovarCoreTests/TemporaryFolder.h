@@ -1,10 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -37,6 +39,16 @@ public:
     static void put(const std::filesystem::path& file, const std::string& bytes, mode_t mode) {
         std::ofstream(file, std::ios::binary) << bytes;
         ::chmod(file.c_str(), mode);
+    }
+    // Sets the file's access and modification times, to the nanosecond.
+    static void setModified(const std::filesystem::path& file, std::chrono::system_clock::time_point time) {
+        using namespace std::chrono;
+        const auto since = time.time_since_epoch();
+        const auto whole = floor<seconds>(since);
+        timespec times[2];
+        times[0].tv_sec = times[1].tv_sec = whole.count();
+        times[0].tv_nsec = times[1].tv_nsec = duration_cast<nanoseconds>(since - whole).count();
+        ::utimensat(AT_FDCWD, file.c_str(), times, 0);
     }
     static mode_t mode(const std::filesystem::path& file) {
         struct stat info {};

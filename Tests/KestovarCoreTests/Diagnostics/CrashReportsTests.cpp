@@ -25,14 +25,7 @@ class CrashReportsListTests : public testing::Test {
 protected:
     void addFile(const std::string& name, TimePoint modified) {
         TemporaryFolder::put(folder / name, "{}", 0600);
-        setModified(folder / name, modified);
-    }
-    static void setModified(const std::filesystem::path& file, TimePoint modified) {
-        auto since = modified.time_since_epoch();
-        timespec times[2];
-        times[0].tv_sec = times[1].tv_sec = duration_cast<seconds>(since).count();
-        times[0].tv_nsec = times[1].tv_nsec = (duration_cast<nanoseconds>(since) % 1s).count();
-        ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+        TemporaryFolder::setModified(folder / name, modified);
     }
     std::vector<std::string> names(const std::vector<CrashReportFile>& reports) {
         std::vector<std::string> result;
