@@ -72,6 +72,13 @@ std::optional<std::int64_t> integer(const Json* value) {
     return static_cast<std::int64_t>(number);
 }
 
+// The agents spell it both ways.
+std::optional<std::int64_t> exitCode(const Json& object) {
+    if (auto code = integer(JsonAccess::member(object, "exit_code")))
+        return code;
+    return integer(JsonAccess::member(object, "exitCode"));
+}
+
 std::optional<std::string> toolError(const Json& response) {
     for (const auto* key : {"error", "message", "stderr", "output"}) {
         if (auto text = nonEmptyString(response, key))
@@ -181,17 +188,12 @@ SessionHookEvent::ToolOutcome SessionHookEvent::toolOutcome(std::string_view eve
     const bool failedByFlag = JsonAccess::boolean(r, "isError") == true ||
                               JsonAccess::boolean(r, "is_error") == true ||
                               JsonAccess::boolean(r, "success") == false;
-    auto exitCode = integer(JsonAccess::member(r, "exit_code"));
-    if (!exitCode)
-        exitCode = integer(JsonAccess::member(r, "exitCode"));
-    if (!exitCode) {
-        if (const Json* metadata = JsonAccess::object(r, "metadata")) {
-            exitCode = integer(JsonAccess::member(*metadata, "exit_code"));
-            if (!exitCode)
-                exitCode = integer(JsonAccess::member(*metadata, "exitCode"));
-        }
+    auto code = exitCode(r);
+    if (!code) {
+        if (const Json* metadata = JsonAccess::object(r, "metadata"))
+            code = exitCode(*metadata);
     }
-    if (failedByFlag || (exitCode && *exitCode != 0))
+    if (failedByFlag || (code && *code != 0))
         return {true, toolError(r)};
     return {};
 }
