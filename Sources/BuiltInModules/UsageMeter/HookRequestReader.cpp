@@ -86,12 +86,9 @@ std::optional<std::int64_t> decimalInteger(std::string_view text) {
 HookRequestReader::Progress HookRequestReader::append(std::string_view bytes) {
     if (m_finished)
         return Invalid{};
-    if (!m_headers)
+    if (!m_bodyStart)
         return readHeaders(bytes);
-    if (!bytes.empty()) {
-        m_chunks.emplace_back(bytes);
-        m_received += bytes.size();
-    }
+    m_bytes.append(bytes);
     if (auto request = completeIfReady())
         return Complete{std::move(*request)};
     return NeedsMore{false};
@@ -104,16 +101,16 @@ void HookRequestReader::peerClosed() {
 HookRequestReader::Progress HookRequestReader::readHeaders(std::string_view bytes) {
     // Start 3 bytes back so a terminator split across two reads is found.
     const auto searchFrom =
-        m_head.size() >= kTerminator.size() - 1 ? m_head.size() - (kTerminator.size() - 1) : 0;
-    m_head.append(bytes);
-    const auto at = m_head.find(kTerminator, searchFrom);
+        m_bytes.size() >= kTerminator.size() - 1 ? m_bytes.size() - (kTerminator.size() - 1) : 0;
+    m_bytes.append(bytes);
+    const auto at = m_bytes.find(kTerminator, searchFrom);
     if (at == std::string::npos) {
-        if (m_head.size() <= kMaximumHead)
+        if (m_bytes.size() <= kMaximumHead)
             return NeedsMore{false};
         reset();
         return Invalid{};
     }
-    const std::string_view block(m_head.data(), at);
+    const std::string_view block(m_bytes.data(), at);
     if (!Utf8::isValid(block)) {
         reset();
         return Invalid{};
@@ -126,47 +123,39 @@ HookRequestReader::Progress HookRequestReader::readHeaders(std::string_view byte
             return Invalid{};
         }
         m_expectedLength = *value;
+        // Address space only: pages are committed as the body arrives.
+        m_bytes.reserve(at + kTerminator.size() + static_cast<std::size_t>(*value));
     }
     const bool expectsContinue = [&] {
         const auto expect = headers.find("expect");
         return expect != headers.end() && HookHeaders::lowercased(expect->second) == "100-continue";
     }();
     m_headers = std::move(headers);
-    const auto bodyStart = at + kTerminator.size();
-    if (bodyStart < m_head.size()) {
-        m_chunks.emplace_back(m_head.substr(bodyStart));
-        m_received = m_chunks.back().size();
-    }
-    m_head.clear();
-    m_head.shrink_to_fit();
+    m_bodyStart = at + kTerminator.size();
     if (auto request = completeIfReady())
         return Complete{std::move(*request)};
     return NeedsMore{expectsContinue};
 }
 
 std::optional<HookRequest> HookRequestReader::completeIfReady() {
-    if (m_expectedLength && m_received < static_cast<std::size_t>(*m_expectedLength))
-        return std::nullopt;
-    std::string body;
-    body.reserve(m_expectedLength ? static_cast<std::size_t>(*m_expectedLength) : m_received);
-    for (const auto& chunk : m_chunks)
-        body.append(chunk);
-    if (m_expectedLength && body.size() > static_cast<std::size_t>(*m_expectedLength)) {
-        body.resize(static_cast<std::size_t>(*m_expectedLength));
+    auto body = std::string_view(m_bytes).substr(*m_bodyStart);
+    if (m_expectedLength) {
+        const auto expected = static_cast<std::size_t>(*m_expectedLength);
+        if (body.size() < expected)
+            return std::nullopt;
+        body = body.substr(0, expected);
     }
-    m_chunks.clear();
-    m_finished = true;
     HookRequest request;
-    if (m_headers)
-        request.headers = *m_headers;
+    request.headers = std::move(m_headers);
     if (auto object = JsonAccess::parseObject(body))
         request.json = std::move(*object);
+    reset();
     return request;
 }
 
 void HookRequestReader::reset() {
-    m_head.clear();
-    m_chunks.clear();
-    m_received = 0;
+    m_bytes.clear();
+    m_bytes.shrink_to_fit();
+    m_headers.clear();
     m_finished = true;
 }

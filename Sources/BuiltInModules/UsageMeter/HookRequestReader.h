@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 #include <variant>
-#include <vector>
 
 // Reads one hook post off the bytes of one connection, read by read. A value:
 // the connection's read loop owns it and carries it from one read to the next.
@@ -45,11 +44,12 @@ private:
     std::optional<HookRequest> completeIfReady();
     void reset();
 
-    std::string m_head; // bytes before the terminator was found
-    std::optional<std::map<std::string, std::string>> m_headers;
+    // Every byte read so far, head and body in one buffer, so the body is
+    // parsed where it lies instead of being gathered into a copy.
+    std::string m_bytes;
+    std::optional<std::size_t> m_bodyStart; // set once the head has ended
+    std::map<std::string, std::string> m_headers;
     std::optional<std::int64_t> m_expectedLength;
-    std::vector<std::string> m_chunks;
-    std::size_t m_received = 0;
     bool m_finished = false;
 };
 
