@@ -1,6 +1,7 @@
 #include "BuiltInModules/UsageMeter/HookFiles.h"
 
 #include "KestovarCore/AtomicFile.h"
+#include "KestovarCore/FileDescriptor.h"
 #include "KestovarCore/SecretFile.h"
 #include "KestovarCore/XdgPaths.h"
 
@@ -24,33 +25,24 @@ constexpr std::size_t kLargestTokenFile = 64 * 1024;
 // The token file's content, unless it is missing, not a regular file, a
 // symlink or too large to be a token.
 std::optional<std::string> readRegularFile(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return std::nullopt;
+    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     struct stat info {};
-    std::optional<std::string> content;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        content.emplace();
-        std::array<char, 4096> buffer{};
-        for (;;) {
-            const auto got = ::read(fd, buffer.data(), buffer.size());
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0) {
-                content.reset();
-                break;
-            }
-            if (got == 0)
-                break;
-            content->append(buffer.data(), static_cast<std::size_t>(got));
-            if (content->size() > kLargestTokenFile) {
-                content.reset();
-                break;
-            }
-        }
+    if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    std::string content;
+    std::array<char, 4096> buffer{};
+    for (;;) {
+        const auto got = ::read(fd.get(), buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            return content;
+        content.append(buffer.data(), static_cast<std::size_t>(got));
+        if (content.size() > kLargestTokenFile)
+            return std::nullopt;
     }
-    ::close(fd);
-    return content;
 }
 
 } // namespace
