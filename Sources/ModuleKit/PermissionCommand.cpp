@@ -85,7 +85,7 @@ PermissionCommand::response(const std::vector<PendingPermission>& pending) const
     }
     const auto& request = *found;
     if (const auto* a = std::get_if<Answer>(&value)) {
-        if (!request.question || request.question->allowsMultiple || request.question->total != 1) {
+        if (!request.question || !request.question->isAnsweredByOneChoice()) {
             return std::nullopt;
         }
         const auto& options = request.question->options;
