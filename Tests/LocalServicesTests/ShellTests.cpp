@@ -1,4 +1,5 @@
 #include "BuiltInModules/LocalServices/Shell.h"
+#include "BuiltInModules/LocalServices/ShellCommandRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -50,10 +51,24 @@ TEST(ShellTests, InvalidUtf8IsRepaired) {
               (Shell::Outcome{0, "caf\xC3\xA9 \xEF\xBF\xBD", "\xEF\xBF\xBD"}));
 }
 
+TEST(ShellTests, AChildThatExitsCleanlyOnTheStopSignalStillTimedOut) {
+    const auto outcome = sh("trap 'exit 0' TERM; sleep 60 & wait", 0.2);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_TRUE(outcome.timedOut);
+}
+
+TEST(ShellTests, TheCommandRunnerCountsATimeOutAsAFailure) {
+    ShellCommandRunner runner;
+    const auto status = runner.run({"/bin/sh", {"-c", "trap 'exit 0' TERM; sleep 60 & wait"}, {}, 0.2});
+    ASSERT_TRUE(status.ok());
+    EXPECT_EQ(status.value(), ShellCommandRunner::kTimedOutStatus);
+    EXPECT_EQ(runner.run({"/bin/sh", {"-c", "exit 3"}, {}, 30}).value(), 3);
+}
+
 TEST(ShellTests, TimeOutStopsTheChildAndSaysSo) {
     const auto start = std::chrono::steady_clock::now();
     const auto outcome = sh("printf before; sleep 60", 0.5);
-    EXPECT_EQ(outcome, (Shell::Outcome{SIGTERM, "before", "timed out after 0 s"}));
+    EXPECT_EQ(outcome, (Shell::Outcome{SIGTERM, "before", "timed out after 0 s", true}));
     // The sleep is in the child's group and went with it.
     EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
 }
@@ -66,7 +81,7 @@ TEST(ShellTests, AChildThatIgnoresTermIsKilled) {
     const auto start = std::chrono::steady_clock::now();
     // The ignored TERM is inherited by the sleep as well.
     const auto outcome = sh("trap '' TERM; printf ready; sleep 60; printf survived", 0.5);
-    EXPECT_EQ(outcome, (Shell::Outcome{SIGKILL, "ready", "timed out after 0 s"}));
+    EXPECT_EQ(outcome, (Shell::Outcome{SIGKILL, "ready", "timed out after 0 s", true}));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
 }
 

@@ -294,6 +294,7 @@ Result<Outcome> run(const std::string& executable, const std::vector<std::string
     Outcome outcome;
     outcome.status = waitStatus ? statusOf(*waitStatus) : -1;
     outcome.output = Utf8::repair(output);
+    outcome.timedOut = timedOut;
     if (timedOut) {
         outcome.errorOutput = "timed out after " + std::to_string(static_cast<long long>(seconds)) + " s";
     } else {

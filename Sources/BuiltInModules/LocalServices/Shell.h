@@ -21,6 +21,7 @@ struct Outcome {
     std::int32_t status = 0;
     std::string output;      // standard output, invalid UTF-8 repaired
     std::string errorOutput; // standard error, or "timed out after <whole seconds> s"
+    bool timedOut = false;   // stopped at the time-out, whatever status it then gave
 
     bool operator==(const Outcome&) const = default;
 };

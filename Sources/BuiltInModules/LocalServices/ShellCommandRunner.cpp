@@ -8,5 +8,9 @@ Result<int> ShellCommandRunner::run(const Command& command) {
     if (!outcome) {
         return outcome.error();
     }
+    // A tool that catches the stop signal may still exit 0; it did not finish.
+    if (outcome->timedOut && outcome->status == 0) {
+        return kTimedOutStatus;
+    }
     return static_cast<int>(outcome->status);
 }

@@ -5,5 +5,8 @@
 // Commands through the process runner (`Shell::run`).
 class ShellCommandRunner final : public CommandRunner {
 public:
+    // What a tool that exited 0 after its time-out reports, as timeout(1) does.
+    static constexpr int kTimedOutStatus = 124;
+
     Result<int> run(const Command& command) override;
 };
