@@ -50,6 +50,14 @@ std::optional<std::string> string(const nlohmann::json& object, std::string_view
     return m->get<std::string>();
 }
 
+std::optional<std::string> nonEmptyString(const nlohmann::json& object, std::string_view key) {
+    auto value = string(object, key);
+    if (value && value->empty()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 std::optional<bool> boolean(const nlohmann::json& object, std::string_view key) {
     const auto* m = member(object, key);
     if (!m || !m->is_boolean()) {

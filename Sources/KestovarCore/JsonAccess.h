@@ -33,6 +33,8 @@ std::string serialize(const nlohmann::json& value, int indent = -1);
 const nlohmann::json* member(const nlohmann::json& object, std::string_view key);
 
 std::optional<std::string> string(const nlohmann::json& object, std::string_view key);
+// Like `string`, but an empty text counts as absent.
+std::optional<std::string> nonEmptyString(const nlohmann::json& object, std::string_view key);
 std::optional<bool> boolean(const nlohmann::json& object, std::string_view key);
 // Integers only; a float with a fractional part or out of range is absent.
 std::optional<std::int64_t> integer(const nlohmann::json& object, std::string_view key);

@@ -15,14 +15,6 @@ constexpr std::array<std::string_view, 3> kFileHeaders{
 constexpr std::array<std::string_view, 6> kGenericKeys{"command", "file_path", "path",
                                                        "url",     "pattern",   "prompt"};
 
-std::optional<std::string> nonEmptyString(const nlohmann::json& input, std::string_view key) {
-    auto value = JsonAccess::string(input, key);
-    if (!value || value->empty()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
     std::string out;
     for (const auto& part : parts) {
@@ -47,13 +39,13 @@ std::optional<std::string> specificSummary(std::string_view tool, const nlohmann
         return joined(paths, "\n");
     }
     if (tool == "request_permissions") {
-        if (auto reason = nonEmptyString(input, "reason")) {
+        if (auto reason = JsonAccess::nonEmptyString(input, "reason")) {
             return PermissionText::visible(*reason);
         }
         return std::nullopt;
     }
     if (tool == "write_stdin") {
-        if (auto chars = nonEmptyString(input, "chars")) {
+        if (auto chars = JsonAccess::nonEmptyString(input, "chars")) {
             return PermissionText::visibleKeystrokes(*chars);
         }
         return std::nullopt;
@@ -76,7 +68,7 @@ std::string summarize(std::string_view tool, const nlohmann::json& input) {
         return *specific;
     }
     for (auto key : kGenericKeys) {
-        if (auto value = nonEmptyString(input, key)) {
+        if (auto value = JsonAccess::nonEmptyString(input, key)) {
             return PermissionText::visible(*value);
         }
     }

@@ -34,6 +34,14 @@ TEST(JsonAccessTests, MissingNullOrMistypedMembersAreAbsent) {
     EXPECT_FALSE(JsonAccess::string(nlohmann::json::array({1}), "s"));
 }
 
+TEST(JsonAccessTests, NonEmptyStringTreatsEmptyTextAsAbsent) {
+    const auto object = nlohmann::json{{"empty", ""}, {"text", "x"}, {"number", 1}};
+    EXPECT_FALSE(JsonAccess::nonEmptyString(object, "empty"));
+    EXPECT_FALSE(JsonAccess::nonEmptyString(object, "number"));
+    EXPECT_FALSE(JsonAccess::nonEmptyString(object, "missing"));
+    EXPECT_EQ(JsonAccess::nonEmptyString(object, "text"), "x");
+}
+
 TEST(JsonAccessTests, ParseNeverThrows) {
     for (const char* text : {"", "{", "[1,", "nul", "{\"a\":}", "\xff"}) {
         EXPECT_FALSE(JsonAccess::parse(text)) << text;

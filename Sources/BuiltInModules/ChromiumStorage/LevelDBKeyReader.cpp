@@ -2,6 +2,7 @@
 
 #include "BuiltInModules/ChromiumStorage/LevelDBLog.h"
 #include "BuiltInModules/ChromiumStorage/LevelDBTable.h"
+#include "KestovarCore/FileDescriptor.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -27,23 +28,6 @@ bool isDataFileName(const std::string& name) {
 bool readable(const std::optional<Bytes>& content) {
     return content && content->size() <= static_cast<std::size_t>(LevelDBKeyReader::kMaxFileSize);
 }
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 } // namespace
 
 std::optional<LevelDBKeyReader::Listing> LevelDBKeyReader::dataFiles(const std::filesystem::path& folder) {

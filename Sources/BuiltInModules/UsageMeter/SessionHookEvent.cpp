@@ -17,13 +17,6 @@ std::optional<std::string> string(const Json& json, std::string_view key) {
     return JsonAccess::string(json, key);
 }
 
-std::optional<std::string> nonEmptyString(const Json& json, std::string_view key) {
-    auto value = JsonAccess::string(json, key);
-    if (value && value->empty())
-        return std::nullopt;
-    return value;
-}
-
 // The member `key` as a list made only of objects; nullptr otherwise.
 const Json* objectList(const Json& json, std::string_view key) {
     const Json* list = JsonAccess::array(json, key);
@@ -81,7 +74,7 @@ std::optional<std::int64_t> exitCode(const Json& object) {
 
 std::optional<std::string> toolError(const Json& response) {
     for (const auto* key : {"error", "message", "stderr", "output"}) {
-        if (auto text = nonEmptyString(response, key))
+        if (auto text = JsonAccess::nonEmptyString(response, key))
             return text;
     }
     const Json* content = objectList(response, "content");
@@ -89,7 +82,7 @@ std::optional<std::string> toolError(const Json& response) {
         return std::nullopt;
     std::optional<std::string> joined;
     for (const Json& part : *content) {
-        if (auto text = nonEmptyString(part, "text")) {
+        if (auto text = JsonAccess::nonEmptyString(part, "text")) {
             joined = joined ? *joined + "\n" + *text : *text;
         }
     }
@@ -106,23 +99,23 @@ SessionHookEvent::Case event(std::string_view name, const Json& json) {
         return E::UserPromptSubmit{};
     if (name == "Stop") {
         return E::Stop{string(json, "last_assistant_message"), backgroundTasks(json), sessionCrons(json),
-                       nonEmptyString(json, "turn_id")};
+                       JsonAccess::nonEmptyString(json, "turn_id")};
     }
     if (name == "Interrupt")
-        return E::Interrupt{nonEmptyString(json, "turn_id")};
+        return E::Interrupt{JsonAccess::nonEmptyString(json, "turn_id")};
     if (name == "StopFailure")
         return E::Failure::fromCode(string(json, "error"), string(json, "error_details"));
     if (name == "SubagentStart" || name == "SubagentStop") {
-        auto id = nonEmptyString(json, "agent_id");
+        auto id = JsonAccess::nonEmptyString(json, "agent_id");
         if (!id)
             return E::Other{};
-        auto type = nonEmptyString(json, "agent_type");
+        auto type = JsonAccess::nonEmptyString(json, "agent_type");
         if (name == "SubagentStart")
             return E::SubagentStart{std::move(*id), std::move(type)};
         return E::SubagentStop{std::move(*id), std::move(type)};
     }
     if (name == "TaskCreated" || name == "TaskCompleted") {
-        auto id = nonEmptyString(json, "task_id");
+        auto id = JsonAccess::nonEmptyString(json, "task_id");
         if (!id)
             return E::Other{};
         auto subject = string(json, "task_subject");
@@ -146,7 +139,7 @@ SessionHookEvent::Case event(std::string_view name, const Json& json) {
     if (name == "PostCompact")
         return E::PostCompact{string(json, "trigger")};
     if (name == "CwdChanged") {
-        auto directory = nonEmptyString(json, "new_cwd");
+        auto directory = JsonAccess::nonEmptyString(json, "new_cwd");
         if (!directory)
             return E::Other{};
         return E::CwdChanged{std::move(*directory)};
@@ -171,7 +164,7 @@ std::optional<SessionHookEvent::Reading> SessionHookEvent::read(const nlohmann::
     if (!name)
         return std::nullopt;
     // A non-empty "agent_id" means the call comes from a subagent.
-    const bool fromMainAgent = !nonEmptyString(json, "agent_id");
+    const bool fromMainAgent = !JsonAccess::nonEmptyString(json, "agent_id");
     const bool waking = std::find(kWakingEvents.begin(), kWakingEvents.end(), *name) != kWakingEvents.end();
     return Reading{SessionHookEvent{event(*name, json)}, waking && fromMainAgent};
 }
